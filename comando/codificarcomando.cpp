@@ -1,0 +1,169 @@
+#include "codificarcomando.h"
+
+#include "comun/paginacodigos.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+namespace {
+
+struct FalloToken {
+    TipoFallo tipo;
+    QString descripcion;
+};
+
+using Conversion = std::variant<char, FalloToken>;
+
+QString Citado(const QString &token)
+{
+    return QStringLiteral("\u00AB%1\u00BB").arg(token);
+}
+
+Conversion ConvertirDecimal(const QString &token, const QLocale &locale)
+{
+    bool correcto = false;
+    const double valor = locale.toDouble(token, &correcto);
+    // QLocale reports a too large number as an infinity that failed.
+    if (!correcto && std::isinf(valor))
+        return FalloToken{TipoFallo::Desbordamiento,
+                          QStringLiteral("Desbordamiento: %1 es demasiado grande para un byte.")
+                              .arg(Citado(token))};
+    if (!correcto || !std::isfinite(valor)) {
+        if (token.isEmpty())
+            return FalloToken{TipoFallo::NoEsNumero,
+                              QStringLiteral("No coinciden los tipos: hay un valor vacío "
+                                             "(un espacio al comienzo o dos espacios seguidos).")};
+        return FalloToken{TipoFallo::NoEsNumero,
+                          QStringLiteral("No coinciden los tipos: %1 no es un número.")
+                              .arg(Citado(token))};
+    }
+    // Halves go to the even neighbour, as the default rounding mode does.
+    const double entero = std::nearbyint(valor);
+    if (entero < -32768.0 || entero > 32767.0)
+        return FalloToken{TipoFallo::Desbordamiento,
+                          QStringLiteral("Desbordamiento: %1 es demasiado grande para un byte.")
+                              .arg(Citado(token))};
+    if (entero < 0.0 || entero > 255.0)
+        return FalloToken{TipoFallo::ArgumentoInvalido,
+                          QStringLiteral("Argumento no válido: %1 no es un byte (0 a 255).")
+                              .arg(Citado(token))};
+    return static_cast<char>(static_cast<unsigned char>(entero));
+}
+
+std::optional<unsigned> ValorHex(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return std::nullopt;
+}
+
+Conversion ConvertirHexadecimal(const QString &token)
+{
+    // Digits are read up to the first character that is none; tabs and line
+    // feeds are skipped. No digit at all is the value 0. The value decides,
+    // whatever the count of digits: it only has to be known past FFFF.
+    std::uint32_t valor = 0;
+    for (const QChar c : token) {
+        if (c == u'\t' || c == u'\n')
+            continue;
+        const std::optional<unsigned> digito = ValorHex(c);
+        if (!digito)
+            break;
+        valor = valor > 0xFFFFu ? valor : valor * 16 + *digito;
+    }
+    if (valor > 0xFFFFu)
+        return FalloToken{TipoFallo::Desbordamiento,
+                          QStringLiteral("Desbordamiento: %1 es demasiado grande para un byte.")
+                              .arg(Citado(token))};
+    if (valor > 0xFFu)
+        return FalloToken{TipoFallo::ArgumentoInvalido,
+                          QStringLiteral("Argumento no válido: %1 no es un byte (00 a FF).")
+                              .arg(Citado(token))};
+    return static_cast<char>(static_cast<unsigned char>(valor));
+}
+
+ResultadoComando Fallo(FalloToken fallo)
+{
+    ResultadoComando resultado;
+    resultado.estado = ResultadoComando::Estado::Fallo;
+    resultado.tipoFallo = fallo.tipo;
+    resultado.descripcion = std::move(fallo.descripcion);
+    return resultado;
+}
+
+ResultadoComando Correcto(QByteArray bytes)
+{
+    ResultadoComando resultado;
+    resultado.estado = ResultadoComando::Estado::Correcto;
+    resultado.bytes = std::move(bytes);
+    return resultado;
+}
+
+ResultadoComando CodificarTexto(const QString &texto)
+{
+    // Sending another byte than the one typed would corrupt the command, so a
+    // character without a byte stops it instead of becoming "?".
+    if (const std::optional<QString> caracter = PaginaCodigos::PrimerCaracterNoRepresentable(texto))
+        return Fallo({TipoFallo::CaracterInvalido,
+                      QStringLiteral("El carácter %1 no se puede enviar: no tiene código en la "
+                                     "página de códigos Windows-1252.")
+                          .arg(Citado(*caracter))});
+    return Correcto(PaginaCodigos::Codificar(texto));
+}
+
+template <typename Convertir>
+ResultadoComando CodificarTokens(const QString &texto, Convertir convertir)
+{
+    QByteArray bytes;
+    QString token;
+    const auto agregar = [&]() -> std::optional<FalloToken> {
+        Conversion conversion = convertir(token);
+        token.clear();
+        if (auto *fallo = std::get_if<FalloToken>(&conversion))
+            return std::move(*fallo);
+        bytes.append(std::get<char>(conversion));
+        return std::nullopt;
+    };
+
+    // Every space ends a token, empty or not; only a last token that is not
+    // empty counts, so one trailing space adds nothing.
+    for (const QChar c : texto) {
+        if (c != u' ') {
+            token.append(c);
+            continue;
+        }
+        if (std::optional<FalloToken> fallo = agregar())
+            return Fallo(std::move(*fallo));
+    }
+    if (!token.isEmpty()) {
+        if (std::optional<FalloToken> fallo = agregar())
+            return Fallo(std::move(*fallo));
+    }
+    return Correcto(std::move(bytes));
+}
+
+} // namespace
+
+ResultadoComando CodificarComando(const QString &texto, ModoComando modo, const QLocale &locale)
+{
+    if (texto.isEmpty())
+        return {};
+    switch (modo) {
+    case ModoComando::Decimal:
+        return CodificarTokens(texto, [&](const QString &token) {
+            return ConvertirDecimal(token, locale);
+        });
+    case ModoComando::Texto:
+        return CodificarTexto(texto);
+    case ModoComando::Hexadecimal:
+        break;
+    }
+    return CodificarTokens(texto, ConvertirHexadecimal);
+}

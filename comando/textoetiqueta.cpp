@@ -1,0 +1,22 @@
+#include "textoetiqueta.h"
+
+#include "comun/paginacodigos.h"
+
+QString TextoEtiqueta(const QByteArray &bytes)
+{
+    const QString texto = PaginaCodigos::Decodificar(bytes);
+    QString visible;
+    visible.reserve(texto.size());
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 0x20)
+            visible.append(QChar(char16_t(0x2400 + u)));  // control pictures: ␀ … ␟
+        else if (u == 0x7F)
+            visible.append(QChar(char16_t(0x2421)));      // ␡
+        else if (u >= 0x80 && u <= 0x9F)
+            visible.append(QChar(QChar::ReplacementCharacter));
+        else
+            visible.append(c);
+    }
+    return visible;
+}

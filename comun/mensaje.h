@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The program's only way of telling the user anything: a plain box with OK,
+// modal for the whole application, that returns once OK is pressed.
+void MostrarMensaje(const QString &mensaje, const QString &titulo);
+
+// Tests take the messages here instead of a box. An empty function puts the
+// real box back.
+using ReceptorMensajes = std::function<void(const QString &mensaje, const QString &titulo)>;
+void FijarReceptorMensajes(ReceptorMensajes receptor);

@@ -1,0 +1,11 @@
+#!/bin/sh
+# Builds TQX and starts it.
+set -eu
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+. "$raiz/herramientas/dependencias.sh"
+# shellcheck disable=SC2086
+instalar_faltantes $PAQUETES_COMPILACION
+
+cmake -S "$raiz" -B "$raiz/construccion/programa" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+cmake --build "$raiz/construccion/programa" --parallel "$(nproc)"
+exec "$raiz/construccion/programa/tqx"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <QtGlobal>
+
+// What the user chose for the line: the 1-based position of the picked item
+// of each list, 0 while nothing is picked.
+struct ParametrosSerie {
+    qint16 Puerto = 0;
+    qint16 Velocidad = 0;
+    qint16 BitsDatos = 0;
+    qint16 Paridad = 0;
+    qint16 BitParada = 0;
+};
+
+enum class ListaSerie { Puerto, Velocidad, BitsDatos, Paridad, BitParada };
+
+// The items of a list, in list order.
+QList<QString> ItemsLista(ListaSerie lista);
+
+// Stores the user's pick (`posicion` is 0-based, -1 for none) and reports a
+// position outside the list; the value is stored all the same.
+void ElegirItem(ParametrosSerie &parametros, ListaSerie lista, qint16 posicion);
+
+// True when all five are chosen; otherwise tells the first one missing.
+bool ValidarParametros(const ParametrosSerie &parametros);
+
+// The settings text for the port, "9600, n, 8, 1": speed, parity, data
+// bits, stop bits. A position outside its list gives an empty field.
+QString ArmarSettings(const ParametrosSerie &parametros);
+
+void ReiniciarParametros(ParametrosSerie &parametros);
