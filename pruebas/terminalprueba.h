@@ -1,0 +1,45 @@
+#pragma once
+
+#include "serie/dispositivosserie.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// A pseudo-terminal for the tests: the program opens the slave as its serial
+// port, the test reads at the master exactly what reached the line.
+class TerminalPrueba
+{
+public:
+    TerminalPrueba();
+    ~TerminalPrueba();
+    TerminalPrueba(const TerminalPrueba &) = delete;
+    TerminalPrueba &operator=(const TerminalPrueba &) = delete;
+
+    QString Esclavo() const { return m_esclavo; }
+    DispositivoSerie Dispositivo() const { return {m_esclavo, false}; }
+
+    // Reads until `cantidad` bytes came or `ms` passed, running the event
+    // loop meanwhile (the port sends from it); then a little longer, so that
+    // extra bytes show.
+    QByteArray Leer(qsizetype cantidad, int ms = 3000);
+    // Everything that arrives within `ms`.
+    QByteArray LeerDurante(int ms);
+
+    // The speed and framing the slave was given, as the master sees them.
+    quint32 Velocidad() const;
+    bool DosBitsParada() const;
+
+    // Closes the master: to the slave it is an unplugged device.
+    void Cerrar();
+    // Fills the line so that nothing more can be written to the slave.
+    void Llenar();
+
+private:
+    QByteArray LeerDisponible();
+
+    int m_maestro = -1;
+    int m_relleno = -1;
+    QString m_esclavo;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <QtGlobal>
+
+enum class BitsParada { Uno, UnoYMedio, Dos };
+
+// The four fields of a settings text such as "9600, n, 8, 1".
+struct ConfiguracionLinea {
+    qint32 velocidad = 0;
+    int bitsDatos = 0;
+    char paridad = 'n';  // 'e', 'o' or 'n'
+    BitsParada bitsParada = BitsParada::Uno;
+    QString texto;       // as it was given, for messages
+
+    bool operator==(const ConfiguracionLinea &) const = default;
+};
+
+// Reads the text strictly: the speeds, parities, data and stop bits of the
+// lists, four fields joined by ", ". Anything else throws ErrorPuerto.
+ConfiguracionLinea LeerSettings(const QString &texto);
