@@ -9,10 +9,8 @@ QString TextoEtiqueta(const QByteArray &bytes)
     visible.reserve(texto.size());
     for (const QChar c : texto) {
         const char16_t u = c.unicode();
-        if (u < 0x20)
-            visible.append(QChar(char16_t(0x2400 + u)));  // control pictures: ␀ … ␟
-        else if (u == 0x7F)
-            visible.append(QChar(char16_t(0x2421)));      // ␡
+        if (u < 0x20 || u == 0x7F)
+            visible.append(u'^').append(QChar(char16_t(u ^ 0x40)));
         else if (u >= 0x80 && u <= 0x9F)
             visible.append(QChar(QChar::ReplacementCharacter));
         else

@@ -4,7 +4,8 @@
 #include <QString>
 
 // How the red label shows a pending command: each byte as its character in
-// the code page. Bytes without a visible character (controls, and the five
-// that Windows-1252 leaves undefined) get a visible sign, so that a 00 byte
-// never hides the rest of the command.
+// the code page. Control bytes get caret notation (^@ for 00, ^[ for ESC, ^?
+// for DEL, as cat -v shows them), which every font can draw, so that a 00
+// byte never hides the rest of the command; the five bytes that Windows-1252
+// leaves undefined show as U+FFFD.
 QString TextoEtiqueta(const QByteArray &bytes);

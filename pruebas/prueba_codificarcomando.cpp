@@ -198,10 +198,11 @@ void PruebaCodificarComando::textoEtiqueta_data()
     QTest::addColumn<QString>("texto");
 
     QTest::newRow("letras") << Hex("414243") << "ABC";
-    QTest::newRow("ESC @") << Hex("1b40") << u"\u241B@"_s;
-    QTest::newRow("00 no corta") << Hex("410042") << u"A\u2400B"_s;
-    QTest::newRow("CR LF") << Hex("0d0a") << u"\u240D\u240A"_s;
-    QTest::newRow("DEL") << Hex("7f") << u"\u2421"_s;
+    QTest::newRow("ESC @") << Hex("1b40") << "^[@";
+    QTest::newRow("00 no corta") << Hex("410042") << "A^@B";
+    QTest::newRow("CR LF") << Hex("0d0a") << "^M^J";
+    QTest::newRow("US") << Hex("1f") << "^_";
+    QTest::newRow("DEL") << Hex("7f") << "^?";
     QTest::newRow("indefinidos") << Hex("818d8f909d") << u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"_s;
     QTest::newRow("pagina de codigos") << Hex("43ed6180ff") << u"Cía€ÿ"_s;
     QTest::newRow("vacio") << QByteArray() << QString();

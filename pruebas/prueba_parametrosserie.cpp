@@ -1,31 +1,10 @@
-#include "comun/mensaje.h"
+#include "capturamensajes.h"
 #include "serie/parametrosserie.h"
 
 #include <QTest>
 
-#include <utility>
-
 Q_DECLARE_METATYPE(ListaSerie)
 Q_DECLARE_METATYPE(ParametrosSerie)
-
-using Mensaje = std::pair<QString, QString>;  // prompt, title
-
-// Collects what MostrarMensaje says while a test runs.
-class CapturaMensajes
-{
-public:
-    CapturaMensajes()
-    {
-        FijarReceptorMensajes([this](const QString &mensaje, const QString &titulo) {
-            mensajes.append({mensaje, titulo});
-        });
-    }
-    ~CapturaMensajes() { FijarReceptorMensajes({}); }
-    CapturaMensajes(const CapturaMensajes &) = delete;
-    CapturaMensajes &operator=(const CapturaMensajes &) = delete;
-
-    QList<Mensaje> mensajes;
-};
 
 class PruebaParametrosSerie : public QObject
 {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "comun/mensaje.h"
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+using Mensaje = std::pair<QString, QString>;  // prompt, title
+
+// Collects what MostrarMensaje says while it lives, instead of showing boxes.
+class CapturaMensajes
+{
+public:
+    CapturaMensajes()
+    {
+        FijarReceptorMensajes([this](const QString &mensaje, const QString &titulo) {
+            mensajes.append({mensaje, titulo});
+        });
+    }
+    ~CapturaMensajes() { FijarReceptorMensajes({}); }
+    CapturaMensajes(const CapturaMensajes &) = delete;
+    CapturaMensajes &operator=(const CapturaMensajes &) = delete;
+
+    QList<Mensaje> mensajes;
+};

@@ -1,0 +1,347 @@
+#include "form1.h"
+
+#include "comando/codificarcomando.h"
+#include "comando/textoetiqueta.h"
+#include "comun/mensaje.h"
+#include "form2.h"
+#include "fuentes.h"
+#include "funciones.h"
+#include "listapuertos.h"
+#include "paginaprueba.h"
+#include "serie/errorpuerto.h"
+#include "serie/puertoserie.h"
+#include "twips.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+template <typename Control>
+Control *Crear(QWidget *padre, const char *nombre, int izquierda, int arriba, int ancho, int alto)
+{
+    auto *control = new Control(padre);
+    control->setObjectName(QLatin1StringView(nombre));
+    control->setGeometry(Twips(izquierda), Twips(arriba), Twips(ancho), Twips(alto));
+    return control;
+}
+
+// A label sized to its caption.
+QLabel *Etiqueta(QWidget *padre, const char *nombre, const QString &texto, int izquierda, int arriba,
+                 const QFont &fuente)
+{
+    auto *etiqueta = new QLabel(texto, padre);
+    etiqueta->setObjectName(QLatin1StringView(nombre));
+    etiqueta->setFont(fuente);
+    etiqueta->move(Twips(izquierda), Twips(arriba));
+    etiqueta->adjustSize();
+    return etiqueta;
+}
+
+QComboBox *Lista(QComboBox *lista, const QString &texto)
+{
+    lista->setEditable(true);
+    // What the user types is no item of the list.
+    lista->setInsertPolicy(QComboBox::NoInsert);
+    MostrarTexto(lista, texto);
+    return lista;
+}
+
+QPushButton *Boton(QPushButton *boton, const QString &texto)
+{
+    boton->setText(texto);
+    // Enter and Esc press nothing.
+    boton->setAutoDefault(false);
+    boton->setDefault(false);
+    return boton;
+}
+
+// Option buttons keep their place; a font wider than the original one may
+// need a little more room for the caption.
+QRadioButton *Opcion(QRadioButton *opcion, const QString &texto)
+{
+    opcion->setText(texto);
+    opcion->resize(opcion->size().expandedTo(opcion->sizeHint()));
+    return opcion;
+}
+
+} // namespace
+
+Form1::Form1(QWidget *parent)
+    : QMainWindow(parent)
+    , MSComm1(new PuertoSerie(this))
+{
+    setObjectName(QStringLiteral("Form1"));
+    MSComm1->setObjectName(QStringLiteral("MSComm1"));
+    setWindowTitle(QStringLiteral("TQX 1.1"));
+    setFont(FuenteEstandar());
+    CrearControles();
+    CrearMenus();
+    Conectar();
+    Form_Load();
+}
+
+void Form1::CrearControles()
+{
+    auto *area = new QWidget(this);
+    area->setObjectName(QStringLiteral("Area"));
+    area->setFixedSize(Twips(8595), Twips(2565));
+    setCentralWidget(area);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    const QFont titulos = FuenteSans(9.75, true);
+    LblPuerto = Etiqueta(area, "LblPuerto", QStringLiteral("Puerto"), 360, 360, titulos);
+    CmbPuerto = Crear<ListaPuertos>(area, "CmbPuerto", 2040, 360, 1335, 315);
+    Lista(CmbPuerto, QStringLiteral("Puerto"));
+    LblVelocidad = Etiqueta(area, "LblVelocidad", QStringLiteral("Velocidad"), 360, 960, titulos);
+    CmbVelocidad = Lista(Crear<QComboBox>(area, "CmbVelocidad", 2040, 960, 1335, 315),
+                         QStringLiteral("Velocidad"));
+    LblBitsDatos = Etiqueta(area, "LblBitsDatos", QStringLiteral("Bits de Datos"), 360, 1560, titulos);
+    CmbBitsDatos = Lista(Crear<QComboBox>(area, "CmbBitsDatos", 2040, 1560, 1335, 315),
+                         QStringLiteral("Bits de datos"));
+    LblParidad = Etiqueta(area, "LblParidad", QStringLiteral("Paridad"), 3840, 360, titulos);
+    CmbParidad = Lista(Crear<QComboBox>(area, "CmbParidad", 5640, 360, 1455, 315),
+                       QStringLiteral("Paridad"));
+    LblBitParada = Etiqueta(area, "LblBitParada", QStringLiteral("Bits de Parada"), 3840, 960, titulos);
+    CmbBitParada = Lista(Crear<QComboBox>(area, "CmbBitParada", 5640, 960, 1455, 315),
+                         QStringLiteral("Bits de parada"));
+    BtnAceptarConfiguracion = Boton(
+        Crear<QPushButton>(area, "BtnAceptarConfiguracion", 4920, 1560, 1095, 375),
+        QStringLiteral("Aceptar"));
+
+    LblIngresoComando = Etiqueta(area, "LblIngresoComando", QStringLiteral("Comando:"), 360, 480, font());
+    TxtIngresoComando = Crear<QLineEdit>(area, "TxtIngresoComando", 1200, 360, 3855, 375);
+    TxtIngresoComando->setMaxLength(35);
+    BtnAceptar = Boton(Crear<QPushButton>(area, "BtnAceptar", 1680, 960, 855, 375),
+                       QStringLiteral("Aceptar"));
+    BtnCancelar = Boton(Crear<QPushButton>(area, "BtnCancelar", 3240, 960, 855, 375),
+                        QStringLiteral("Cancelar"));
+    LblComandoEnviar = Crear<QLabel>(area, "LblComandoEnviar", 120, 1320, 1005, 435);
+    LblComandoEnviar->setText(QStringLiteral("Comando a enviar:"));
+    LblComandoEnviar->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LblComandoEnviar->setWordWrap(true);
+    LblComando = Crear<QLabel>(area, "LblComando", 1200, 1440, 5130, 300);
+    // What the user typed is shown as it is, never read as markup.
+    LblComando->setTextFormat(Qt::PlainText);
+    LblComando->setFont(FuenteSans(8.25, true));
+    QPalette rojo = LblComando->palette();
+    rojo.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    LblComando->setPalette(rojo);
+    BtnEnviar = Boton(Crear<QPushButton>(area, "BtnEnviar", 2400, 1920, 975, 375),
+                      QStringLiteral("Enviar"));
+    FrmModo = Crear<QGroupBox>(area, "FrmModo", 6480, 240, 1935, 1335);
+    FrmModo->setTitle(QStringLiteral("Modo Comando"));
+    FrmModo->hide();
+    OptDecimal = Opcion(Crear<QRadioButton>(FrmModo, "OptDecimal", 120, 240, 1215, 375),
+                        QStringLiteral("Decimal"));
+    OptTexto = Opcion(Crear<QRadioButton>(FrmModo, "OptTexto", 120, 720, 735, 195),
+                      QStringLiteral("Texto"));
+    OptHex = Opcion(Crear<QRadioButton>(FrmModo, "OptHex", 120, 1080, 1215, 195),
+                    QStringLiteral("Hexadecimal"));
+
+    // Labels and the frame take no focus; hidden controls are skipped.
+    QWidget *anterior = TxtIngresoComando;
+    for (QWidget *siguiente : {static_cast<QWidget *>(BtnAceptar), static_cast<QWidget *>(BtnCancelar),
+                               static_cast<QWidget *>(OptDecimal), static_cast<QWidget *>(OptHex),
+                               static_cast<QWidget *>(BtnEnviar), static_cast<QWidget *>(OptTexto),
+                               static_cast<QWidget *>(CmbPuerto), static_cast<QWidget *>(CmbVelocidad),
+                               static_cast<QWidget *>(CmbBitsDatos), static_cast<QWidget *>(CmbParidad),
+                               static_cast<QWidget *>(CmbBitParada),
+                               static_cast<QWidget *>(BtnAceptarConfiguracion)}) {
+        setTabOrder(anterior, siguiente);
+        anterior = siguiente;
+    }
+}
+
+void Form1::CrearMenus()
+{
+    BtnMConfiguracion = menuBar()->addAction(QStringLiteral("&Configuración"));
+    BtnMConfiguracion->setObjectName(QStringLiteral("BtnMConfiguracion"));
+    BtnMTest = menuBar()->addMenu(QStringLiteral("&Test"));
+    BtnMTest->setObjectName(QStringLiteral("BtnMTest"));
+    BtnM1Probar = BtnMTest->addAction(QStringLiteral("Probar Conexión"));
+    BtnM1Probar->setObjectName(QStringLiteral("BtnM1Probar"));
+    BtnMAyuda = menuBar()->addMenu(QStringLiteral("&Ayuda"));
+    BtnMAyuda->setObjectName(QStringLiteral("BtnMAyuda"));
+    BtnM1Acerca = BtnMAyuda->addAction(QStringLiteral("Acerca de TQX"));
+    BtnM1Acerca->setObjectName(QStringLiteral("BtnM1Acerca"));
+}
+
+void Form1::Conectar()
+{
+    // Only a pick by the user reaches the settings: filling or emptying a
+    // list, or typing over its text, does not.
+    const auto elegir = [this](QComboBox *lista, ListaSerie tipo) {
+        connect(lista, &QComboBox::activated, this, [this, tipo](int posicion) {
+            ElegirItem(Parametros, tipo, static_cast<qint16>(posicion));
+        });
+    };
+    elegir(CmbPuerto, ListaSerie::Puerto);
+    elegir(CmbVelocidad, ListaSerie::Velocidad);
+    elegir(CmbBitsDatos, ListaSerie::BitsDatos);
+    elegir(CmbParidad, ListaSerie::Paridad);
+    elegir(CmbBitParada, ListaSerie::BitParada);
+
+    CmbPuerto->FijarDescripcion([this](int numero) {
+        const std::optional<DispositivoSerie> dispositivo = MSComm1->DispositivoDe(static_cast<qint16>(numero));
+        return dispositivo ? dispositivo->ruta
+                           : QStringLiteral("Este sistema no tiene un puerto serie %1").arg(numero);
+    });
+
+    connect(BtnAceptarConfiguracion, &QPushButton::clicked, this, &Form1::BtnAceptarConfiguracion_Click);
+    connect(BtnMConfiguracion, &QAction::triggered, this, &Form1::BtnMConfiguracion_Click);
+    connect(BtnAceptar, &QPushButton::clicked, this, &Form1::BtnAceptar_Click);
+    connect(BtnCancelar, &QPushButton::clicked, this, &Form1::BtnCancelar_Click);
+    connect(BtnEnviar, &QPushButton::clicked, this, &Form1::BtnEnviar_Click);
+    connect(BtnM1Probar, &QAction::triggered, this, &Form1::BtnM1Probar_Click);
+    connect(BtnM1Acerca, &QAction::triggered, this, &Form1::BtnM1Acerca_Click);
+    for (QRadioButton *opcion : {OptDecimal, OptTexto, OptHex}) {
+        connect(opcion, &QRadioButton::toggled, this, [this](bool elegida) {
+            if (elegida)
+                LimpiarComando(*this, ComandoPendiente);
+        });
+    }
+    connect(MSComm1, &PuertoSerie::PuertoPerdido, this, &Form1::MSComm1_PuertoPerdido);
+}
+
+void Form1::Form_Load()
+{
+    OptDecimal->setChecked(true);
+    MostrarModoComando(*this, false);
+    MostrarModoConfiguracion(*this, true);
+    CargarListas(*this);
+    CmbPuerto->setFocus();
+}
+
+ModoComando Form1::ModoSeleccionado() const
+{
+    if (OptDecimal->isChecked())
+        return ModoComando::Decimal;
+    if (OptTexto->isChecked())
+        return ModoComando::Texto;
+    return ModoComando::Hexadecimal;
+}
+
+void Form1::BtnAceptarConfiguracion_Click()
+{
+    if (!ValidarParametros(Parametros))
+        return;
+    try {
+        MSComm1->FijarConfiguracion(ArmarSettings(Parametros));
+        MSComm1->FijarPuerto(Parametros.Puerto);
+        MSComm1->Abrir();
+    } catch (const ErrorPuerto &error) {
+        MostrarMensaje(error.Descripcion(), QStringLiteral("Error"));
+        VolverAConfiguracion();
+        return;
+    }
+    MostrarComando();
+}
+
+void Form1::MostrarComando()
+{
+    MostrarModoConfiguracion(*this, false);
+    MostrarModoComando(*this, true);
+    TxtIngresoComando->setFocus();
+}
+
+void Form1::VolverAConfiguracion()
+{
+    LimpiarListas(*this);
+    CargarListas(*this);
+    MostrarModoConfiguracion(*this, true);
+    MostrarModoComando(*this, false);
+    ReiniciarParametros(Parametros);
+    CmbPuerto->setFocus();
+}
+
+void Form1::BtnMConfiguracion_Click()
+{
+    try {
+        MSComm1->Cerrar();
+    } catch (const ErrorPuerto &error) {
+        // The port is closed all the same; the user learns what did not go out.
+        MostrarMensaje(error.Descripcion(), QStringLiteral("Error"));
+    }
+    VolverAConfiguracion();
+}
+
+void Form1::BtnAceptar_Click()
+{
+    const ResultadoComando resultado = CodificarComando(TxtIngresoComando->text(), ModoSeleccionado());
+    switch (resultado.estado) {
+    case ResultadoComando::Estado::Vacio:
+        MostrarMensaje(QStringLiteral("Campo de texto vacío"), QStringLiteral("Error texto"));
+        break;
+    case ResultadoComando::Estado::Correcto:
+        ComandoPendiente = resultado.bytes;
+        LblComando->setText(TextoEtiqueta(ComandoPendiente));
+        LblComando->setToolTip(QString::fromLatin1(ComandoPendiente.toHex(' ').toUpper()));
+        break;
+    case ResultadoComando::Estado::Fallo:
+        MostrarMensaje(resultado.descripcion, QStringLiteral("Error"));
+        ComandoPendiente.clear();
+        break;
+    }
+}
+
+void Form1::BtnCancelar_Click()
+{
+    TxtIngresoComando->clear();
+    LimpiarComando(*this, ComandoPendiente);
+}
+
+void Form1::BtnEnviar_Click()
+{
+    try {
+        MSComm1->Escribir(ComandoPendiente);
+    } catch (const ErrorPuerto &error) {
+        MostrarMensaje(error.Descripcion(), QStringLiteral("Error"));
+    }
+}
+
+void Form1::BtnM1Probar_Click()
+{
+    try {
+        for (const QByteArray &escritura : PaginaPrueba())
+            MSComm1->Escribir(escritura);
+    } catch (const ErrorPuerto &error) {
+        MostrarMensaje(error.Descripcion(), QStringLiteral("Error"));
+    }
+}
+
+void Form1::BtnM1Acerca_Click()
+{
+    if (!m_acerca)
+        m_acerca = new Form2(this);
+    m_acerca->show();
+    m_acerca->raise();
+    m_acerca->activateWindow();
+}
+
+void Form1::MSComm1_PuertoPerdido(const QString &descripcion)
+{
+    MostrarMensaje(descripcion, QStringLiteral("Error"));
+    VolverAConfiguracion();
+}
+
+void Form1::closeEvent(QCloseEvent *evento)
+{
+    // What the user sent still goes out before the port is let go.
+    try {
+        MSComm1->Cerrar();
+    } catch (const ErrorPuerto &error) {
+        MostrarMensaje(error.Descripcion(), QStringLiteral("Error"));
+    }
+    if (m_acerca)
+        m_acerca->close();
+    evento->accept();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// The window's layout is given in twips; 15 make one device-independent
+// pixel, so Qt's scaling keeps the proportions on HiDPI screens.
+constexpr int Twips(int twips)
+{
+    return twips / 15;
+}
