@@ -39,6 +39,7 @@ private Q_SLOTS:
     void elegirItem_data();
     void elegirItem();
     void escribirSobreLaListaNoElige();
+    void dispositivoDeCadaPuerto();
     void validacion_data();
     void validacion();
     void puertoQueNoAbreYReintento();
@@ -274,6 +275,21 @@ void PruebaForm1::escribirSobreLaListaNoElige()
     QTest::keyClicks(texto, "3");
     QCOMPARE(m_ventana->Parametros.Velocidad, qint16(5));
     QCOMPARE(Lista("CmbVelocidad")->count(), 11);
+}
+
+void PruebaForm1::dispositivoDeCadaPuerto()
+{
+    // Looked up when the list opens, not before.
+    QComboBox *lista = Lista("CmbPuerto");
+    QVERIFY(lista->itemData(0, Qt::ToolTipRole).isNull());
+    lista->showPopup();
+    QCOMPARE(lista->itemData(0, Qt::ToolTipRole).toString(), m_linea1->Esclavo());
+    QCOMPARE(lista->itemData(1, Qt::ToolTipRole).toString(), m_linea2->Esclavo());
+    QCOMPARE(lista->itemData(2, Qt::ToolTipRole).toString(),
+             u"Este sistema no tiene un puerto serie 3"_s);
+    QCOMPARE(lista->itemText(0), u"1"_s);
+    lista->hidePopup();
+    QCOMPARE(m_ventana->Parametros.Puerto, qint16(0));
 }
 
 void PruebaForm1::validacion_data()
