@@ -5,7 +5,7 @@ set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 . "$raiz/herramientas/dependencias.sh"
 # shellcheck disable=SC2086
-instalar_faltantes $PAQUETES_COMPILACION
+instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PAQUETE
 
 nucleos=$(nproc)
 
