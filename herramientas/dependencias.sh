@@ -22,3 +22,5 @@ instalar_faltantes() {
 PAQUETES_COMPILACION="cmake make g++ qt6-base-dev qt6-serialport-dev"
 # What the package test needs besides.
 PAQUETES_PAQUETE="dpkg-dev file desktop-file-utils appstream"
+# libFuzzer comes with clang's runtime.
+PAQUETES_FUZZ="clang libclang-rt-14-dev"

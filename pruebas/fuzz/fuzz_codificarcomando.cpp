@@ -1,0 +1,63 @@
+// CodificarComando on any text, in the three formats and in the C and Spanish
+// locales. The first byte of the input chooses format and locale; the rest is
+// the text, as UTF-8.
+
+#include "comando/codificarcomando.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void Exigir(bool condicion)
+{
+    if (!condicion)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t tamano)
+{
+    if (tamano == 0)
+        return 0;
+    static const QLocale locales[] = {QLocale::c(), QLocale(QLocale::Spanish, QLocale::Spain)};
+    const ModoComando modos[] = {ModoComando::Decimal, ModoComando::Hexadecimal, ModoComando::Texto};
+    const ModoComando modo = modos[datos[0] % 3];
+    const QLocale &locale = locales[(datos[0] / 3) % 2];
+    const QString texto = QString::fromUtf8(reinterpret_cast<const char *>(datos + 1),
+                                            static_cast<qsizetype>(tamano - 1));
+
+    using Estado = ResultadoComando::Estado;
+    ResultadoComando resultado;
+    try {
+        resultado = CodificarComando(texto, modo, locale);
+    } catch (...) {
+        std::abort();
+    }
+
+    Exigir(resultado.estado == Estado::Vacio || resultado.estado == Estado::Correcto
+           || resultado.estado == Estado::Fallo);
+    Exigir((resultado.estado == Estado::Vacio) == texto.isEmpty());
+    switch (resultado.estado) {
+    case Estado::Vacio:
+        Exigir(resultado.bytes.isEmpty());
+        break;
+    case Estado::Fallo:
+        Exigir(resultado.bytes.isEmpty() && !resultado.descripcion.isEmpty());
+        break;
+    case Estado::Correcto:
+        if (modo == ModoComando::Texto) {
+            Exigir(resultado.bytes.size() == texto.size());
+        } else {
+            const qsizetype espacios = texto.count(u' ');
+            Exigir(resultado.bytes.size() == espacios + 1 - (texto.endsWith(u' ') ? 1 : 0));
+        }
+        break;
+    }
+    return 0;
+}
