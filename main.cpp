@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -9,11 +10,14 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("tqx"));
     QApplication::setApplicationVersion(QStringLiteral(TQX_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("ar.com.zarvel.tqx"));
-    // The installed icon follows the desktop's theme; the built-in one serves
-    // a program run from its build folder.
-    QApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral("ar.com.zarvel.tqx"), QIcon(QStringLiteral(":/tqx/tqx.png"))));
     Form1 ventana;
     ventana.show();
+    // Looking up the desktop theme's icon, or even decoding the built-in one,
+    // takes longer than anything else at start; it waits until the window is
+    // up.
+    QTimer::singleShot(0, &ventana, [] {
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ar.com.zarvel.tqx"),
+                                                     QIcon(QStringLiteral(":/tqx/tqx-48.png"))));
+    });
     return QApplication::exec();
 }

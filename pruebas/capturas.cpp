@@ -40,7 +40,7 @@ void Elegir(QComboBox *lista, int posicion)
 int main(int argc, char *argv[])
 {
     QApplication aplicacion(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tqx/tqx.png")));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tqx/tqx-48.png")));
     const QStringList argumentos = QApplication::arguments();
     const QDir carpeta(argumentos.size() > 1 ? argumentos.at(1) : QStringLiteral("."));
 

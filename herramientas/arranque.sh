@@ -1,0 +1,36 @@
+#!/bin/sh
+# Measures how fast TQX starts and how much memory it holds then, against the
+# floor that any Qt 6 program pays: a QMainWindow with a menu bar and a label.
+# Usage: sh herramientas/arranque.sh [veces]
+set -eu
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+veces=${1:-30}
+. "$raiz/herramientas/dependencias.sh"
+# shellcheck disable=SC2086
+instalar_faltantes $PAQUETES_COMPILACION pkg-config xvfb xauth python3 python3-xlib
+
+carpeta="$raiz/construccion/arranque"
+cmake -S "$raiz" -B "$carpeta/tqx" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$carpeta/tqx" --parallel "$(nproc)" --target tqx >/dev/null
+
+cat >"$carpeta/piso.cpp" <<'FIN'
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+
+int main(int argc, char *argv[])
+{
+    QApplication aplicacion(argc, argv);
+    QMainWindow ventana;
+    ventana.menuBar()->addMenu(QStringLiteral("&Archivo"));
+    ventana.setCentralWidget(new QLabel(QStringLiteral("Hola"), &ventana));
+    ventana.show();
+    return QApplication::exec();
+}
+FIN
+# shellcheck disable=SC2046
+g++ -std=c++20 -O2 -fPIC "$carpeta/piso.cpp" -o "$carpeta/piso" $(pkg-config --cflags --libs Qt6Widgets)
+
+xvfb-run -a -s "-screen 0 1024x768x24" \
+    /usr/bin/python3 "$raiz/herramientas/arranque.py" "$carpeta/tqx/tqx" "$carpeta/piso" "$veces"
