@@ -43,8 +43,11 @@ private Q_SLOTS:
     void escribirSinAbrir();
 
 private:
-    // A port whose only device is `terminal`, configured and open.
-    std::unique_ptr<PuertoSerie> Abierto(TerminalPrueba &terminal,
+    // A port whose only device is `terminal`, configured as port 1; and the
+    // same, open.
+    std::unique_ptr<PuertoSerie> Preparado(const TerminalPrueba &terminal,
+                                           const QString &settings = QStringLiteral("9600, n, 8, 1"));
+    std::unique_ptr<PuertoSerie> Abierto(const TerminalPrueba &terminal,
                                          const QString &settings = QStringLiteral("9600, n, 8, 1"));
 };
 
@@ -67,13 +70,20 @@ QString DescripcionDe(const std::function<void()> &operacion)
 
 } // namespace
 
-std::unique_ptr<PuertoSerie> PruebaPuertoSerie::Abierto(TerminalPrueba &terminal,
-                                                        const QString &settings)
+std::unique_ptr<PuertoSerie> PruebaPuertoSerie::Preparado(const TerminalPrueba &terminal,
+                                                          const QString &settings)
 {
     auto puerto = std::make_unique<PuertoSerie>();
     puerto->FijarFuenteDispositivos(Fuente({terminal.Dispositivo()}));
     puerto->FijarConfiguracion(settings);
     puerto->FijarPuerto(1);
+    return puerto;
+}
+
+std::unique_ptr<PuertoSerie> PruebaPuertoSerie::Abierto(const TerminalPrueba &terminal,
+                                                        const QString &settings)
+{
+    auto puerto = Preparado(terminal, settings);
     puerto->Abrir();
     return puerto;
 }
@@ -170,19 +180,17 @@ void PruebaPuertoSerie::configuracionQueElPuertoNoToma()
     QFETCH(QString, settings);
     QFETCH(QString, motivo);
     TerminalPrueba terminal;
-    PuertoSerie puerto;
-    puerto.FijarFuenteDispositivos(Fuente({terminal.Dispositivo()}));
-    puerto.FijarConfiguracion(settings);
-    puerto.FijarPuerto(1);
-    const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
+    auto puerto = Preparado(terminal, settings);
+    const QString descripcion = DescripcionDe([&] { puerto->Abrir(); });
     QVERIFY2(descripcion.contains(motivo), qPrintable(descripcion));
-    QVERIFY(!puerto.Abierto());
-    QVERIFY_THROWS_EXCEPTION(ErrorPuerto, puerto.Escribir("x"));
+    QVERIFY(!puerto->Abierto());
+    QVERIFY(terminal.LeerDurante(20).isEmpty());
+    QVERIFY_THROWS_EXCEPTION(ErrorPuerto, puerto->Escribir("x"));
 
     // The same object opens again once the settings are ones it can take.
-    puerto.FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
-    puerto.Abrir();
-    puerto.Escribir("ok");
+    puerto->FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
+    puerto->Abrir();
+    puerto->Escribir("ok");
     QCOMPARE(terminal.Leer(2), QByteArray("ok"));
 }
 
@@ -279,20 +287,17 @@ void PruebaPuertoSerie::puertoOcupado()
 {
     TerminalPrueba terminal;
     auto primero = Abierto(terminal);
-    PuertoSerie segundo;
-    segundo.FijarFuenteDispositivos(Fuente({terminal.Dispositivo()}));
-    segundo.FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
-    segundo.FijarPuerto(1);
-    const QString descripcion = DescripcionDe([&] { segundo.Abrir(); });
+    auto segundo = Preparado(terminal);
+    const QString descripcion = DescripcionDe([&] { segundo->Abrir(); });
     QCOMPARE(descripcion, QStringLiteral("El puerto 1 (%1) está en uso por otro programa "
                                          "(proceso %2). Ciérrelo y vuelva a intentar.")
                               .arg(terminal.Esclavo())
                               .arg(::getpid()));
-    QVERIFY(!segundo.Abierto());
+    QVERIFY(!segundo->Abierto());
 
     primero->Cerrar();
-    segundo.Abrir();
-    QVERIFY(segundo.Abierto());
+    segundo->Abrir();
+    QVERIFY(segundo->Abierto());
 }
 
 void PruebaPuertoSerie::ocupadoSinArchivoDeBloqueo()
@@ -304,11 +309,8 @@ void PruebaPuertoSerie::ocupadoSinArchivoDeBloqueo()
     const int otro = ::open(QFile::encodeName(terminal.Esclavo()).constData(), O_RDWR | O_NOCTTY);
     QVERIFY(otro >= 0);
     QCOMPARE(::ioctl(otro, TIOCEXCL), 0);
-    PuertoSerie puerto;
-    puerto.FijarFuenteDispositivos(Fuente({terminal.Dispositivo()}));
-    puerto.FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
-    puerto.FijarPuerto(1);
-    const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
+    auto puerto = Preparado(terminal);
+    const QString descripcion = DescripcionDe([&] { puerto->Abrir(); });
     ::close(otro);
     QCOMPARE(descripcion, QStringLiteral("El puerto 1 (%1) está en uso por otro programa. "
                                          "Ciérrelo y vuelva a intentar.")
@@ -321,11 +323,8 @@ void PruebaPuertoSerie::sinPermiso()
         QSKIP("root abre cualquier dispositivo");
     TerminalPrueba terminal;
     QVERIFY(QFile::setPermissions(terminal.Esclavo(), QFileDevice::ReadOwner));
-    PuertoSerie puerto;
-    puerto.FijarFuenteDispositivos(Fuente({terminal.Dispositivo()}));
-    puerto.FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
-    puerto.FijarPuerto(1);
-    const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
+    auto puerto = Preparado(terminal);
+    const QString descripcion = DescripcionDe([&] { puerto->Abrir(); });
     QVERIFY2(descripcion.startsWith(QStringLiteral("No tiene permiso para usar el puerto 1")),
              qPrintable(descripcion));
     QVERIFY(descripcion.contains(QStringLiteral("grupo «")));
