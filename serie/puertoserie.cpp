@@ -4,7 +4,7 @@
 #include "lineaterminal.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -139,9 +139,9 @@ void PuertoSerie::FijarPuerto(qint16 numero)
     m_dispositivo = dispositivo;
 }
 
-std::optional<DispositivoSerie> PuertoSerie::DispositivoDe(qint16 numero) const
+QList<DispositivoSerie> PuertoSerie::Dispositivos() const
 {
-    return DispositivoDePuerto(numero, m_fuente());
+    return m_fuente();
 }
 
 bool PuertoSerie::Abierto() const

@@ -33,8 +33,8 @@ public:
     void Escribir(const QByteArray &bytes);
 
     bool Abierto() const;
-    // The device that a port number stands for right now, if any.
-    std::optional<DispositivoSerie> DispositivoDe(qint16 numero) const;
+    // The devices that port numbers stand for right now, port 1 first.
+    QList<DispositivoSerie> Dispositivos() const;
 
 Q_SIGNALS:
     // The device went away while open (an adapter unplugged). The port has

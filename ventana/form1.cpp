@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <array>
+
 namespace {
 
 template <typename Control>
@@ -148,17 +150,12 @@ void Form1::CrearControles()
                     QStringLiteral("Hexadecimal"));
 
     // Labels and the frame take no focus; hidden controls are skipped.
-    QWidget *anterior = TxtIngresoComando;
-    for (QWidget *siguiente : {static_cast<QWidget *>(BtnAceptar), static_cast<QWidget *>(BtnCancelar),
-                               static_cast<QWidget *>(OptDecimal), static_cast<QWidget *>(OptHex),
-                               static_cast<QWidget *>(BtnEnviar), static_cast<QWidget *>(OptTexto),
-                               static_cast<QWidget *>(CmbPuerto), static_cast<QWidget *>(CmbVelocidad),
-                               static_cast<QWidget *>(CmbBitsDatos), static_cast<QWidget *>(CmbParidad),
-                               static_cast<QWidget *>(CmbBitParada),
-                               static_cast<QWidget *>(BtnAceptarConfiguracion)}) {
-        setTabOrder(anterior, siguiente);
-        anterior = siguiente;
-    }
+    const std::array<QWidget *, 13> orden{
+        TxtIngresoComando, BtnAceptar,   BtnCancelar,  OptDecimal, OptHex,       BtnEnviar,
+        OptTexto,          CmbPuerto,    CmbVelocidad, CmbBitsDatos, CmbParidad, CmbBitParada,
+        BtnAceptarConfiguracion};
+    for (std::size_t i = 1; i < orden.size(); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
 }
 
 void Form1::CrearMenus()
@@ -190,10 +187,14 @@ void Form1::Conectar()
     elegir(CmbParidad, ListaSerie::Paridad);
     elegir(CmbBitParada, ListaSerie::BitParada);
 
-    CmbPuerto->FijarDescripcion([this](int numero) {
-        const std::optional<DispositivoSerie> dispositivo = MSComm1->DispositivoDe(static_cast<qint16>(numero));
-        return dispositivo ? dispositivo->ruta
-                           : QStringLiteral("Este sistema no tiene un puerto serie %1").arg(numero);
+    CmbPuerto->FijarDescripcion([this](int cantidad) {
+        const QList<DispositivoSerie> dispositivos = MSComm1->Dispositivos();
+        QStringList descripciones;
+        for (int numero = 1; numero <= cantidad; ++numero)
+            descripciones << (numero <= dispositivos.size()
+                                  ? dispositivos.at(numero - 1).ruta
+                                  : QStringLiteral("Este sistema no tiene un puerto serie %1").arg(numero));
+        return descripciones;
     });
 
     connect(BtnAceptarConfiguracion, &QPushButton::clicked, this, &Form1::BtnAceptarConfiguracion_Click);

@@ -4,7 +4,6 @@
 #include "fuentes.h"
 #include "twips.h"
 
-#include <QIcon>
 #include <QLabel>
 
 namespace {

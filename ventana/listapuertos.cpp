@@ -16,8 +16,9 @@ void ListaPuertos::ActualizarDescripciones()
 {
     if (!m_describir)
         return;
-    for (int i = 0; i < count(); ++i)
-        setItemData(i, m_describir(itemText(i).toInt()), Qt::ToolTipRole);
+    const QStringList descripciones = m_describir(count());
+    for (int i = 0; i < count() && i < descripciones.size(); ++i)
+        setItemData(i, descripciones.at(i), Qt::ToolTipRole);
 }
 
 void ListaPuertos::showPopup()

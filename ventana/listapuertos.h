@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QStringList>
 
 #include <functional>
 
@@ -12,7 +13,8 @@ class ListaPuertos : public QComboBox
     Q_OBJECT
 
 public:
-    using Describir = std::function<QString(int numero)>;
+    // The tooltips of ports 1 to `cantidad`, in order.
+    using Describir = std::function<QStringList(int cantidad)>;
 
     explicit ListaPuertos(QWidget *parent = nullptr);
 
