@@ -257,15 +257,16 @@ void PruebaPuertoSerie::ordenDeLosPuertos()
     nodo("console", nullptr, false);
     nodo("ptmx", nullptr, false);
 
-    const QList<DispositivoSerie> lista = ListarDispositivosSerie(sys.path(), QStringLiteral("/dev"));
+    // Device paths under a folder of no devices: nothing here is ever opened.
+    const QList<DispositivoSerie> lista = ListarDispositivosSerie(sys.path(), QStringLiteral("/nodo"));
     QStringList rutas;
     for (const DispositivoSerie &dispositivo : lista)
         rutas << dispositivo.ruta;
-    QCOMPARE(rutas, (QStringList{"/dev/ttyS0", "/dev/ttyS2", "/dev/ttyS10", "/dev/ttyAMA0",
-                                 "/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyACM0"}));
+    QCOMPARE(rutas, (QStringList{"/nodo/ttyS0", "/nodo/ttyS2", "/nodo/ttyS10", "/nodo/ttyAMA0",
+                                 "/nodo/ttyUSB0", "/nodo/ttyUSB1", "/nodo/ttyACM0"}));
     QVERIFY(lista[0].admiteUnoYMedio);
     QVERIFY(!lista[4].admiteUnoYMedio);
-    QCOMPARE(DispositivoDePuerto(5, lista)->ruta, QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(DispositivoDePuerto(5, lista)->ruta, QStringLiteral("/nodo/ttyUSB0"));
     QVERIFY(!DispositivoDePuerto(8, lista));
     QVERIFY(!DispositivoDePuerto(0, lista));
 }
@@ -274,10 +275,10 @@ void PruebaPuertoSerie::puertoInexistente()
 {
     PuertoSerie puerto;
     puerto.FijarFuenteDispositivos(
-        Fuente({{QStringLiteral("/dev/ttyS0"), true}, {QStringLiteral("/dev/ttyUSB0"), false}}));
+        Fuente({{QStringLiteral("/nodo/ttyS0"), true}, {QStringLiteral("/nodo/ttyUSB0"), false}}));
     QCOMPARE(DescripcionDe([&] { puerto.FijarPuerto(3); }),
              QStringLiteral("No existe el puerto 3. Puertos serie de este sistema: "
-                            "1 = /dev/ttyS0, 2 = /dev/ttyUSB0."));
+                            "1 = /nodo/ttyS0, 2 = /nodo/ttyUSB0."));
     puerto.FijarFuenteDispositivos(Fuente({}));
     QCOMPARE(DescripcionDe([&] { puerto.FijarPuerto(1); }),
              QStringLiteral("No existe el puerto 1. Este sistema no tiene puertos serie."));
