@@ -48,12 +48,11 @@ QLabel *Etiqueta(QWidget *padre, const char *nombre, const QString &texto, int i
     return etiqueta;
 }
 
-QComboBox *Lista(QComboBox *lista, const QString &texto)
+QComboBox *Lista(QComboBox *lista)
 {
     lista->setEditable(true);
     // What the user types is no item of the list.
     lista->setInsertPolicy(QComboBox::NoInsert);
-    MostrarTexto(lista, texto);
     return lista;
 }
 
@@ -102,22 +101,20 @@ void Form1::CrearControles()
     const QFont titulos = FuenteSans(9.75, true);
     LblPuerto = Etiqueta(area, "LblPuerto", QStringLiteral("Puerto"), 360, 360, titulos);
     CmbPuerto = Crear<ListaPuertos>(area, "CmbPuerto", 2040, 360, 1335, 315);
-    Lista(CmbPuerto, QStringLiteral("Puerto"));
+    Lista(CmbPuerto);
     LblVelocidad = Etiqueta(area, "LblVelocidad", QStringLiteral("Velocidad"), 360, 960, titulos);
-    CmbVelocidad = Lista(Crear<QComboBox>(area, "CmbVelocidad", 2040, 960, 1335, 315),
-                         QStringLiteral("Velocidad"));
+    CmbVelocidad = Lista(Crear<QComboBox>(area, "CmbVelocidad", 2040, 960, 1335, 315));
     LblBitsDatos = Etiqueta(area, "LblBitsDatos", QStringLiteral("Bits de Datos"), 360, 1560, titulos);
-    CmbBitsDatos = Lista(Crear<QComboBox>(area, "CmbBitsDatos", 2040, 1560, 1335, 315),
-                         QStringLiteral("Bits de datos"));
+    CmbBitsDatos = Lista(Crear<QComboBox>(area, "CmbBitsDatos", 2040, 1560, 1335, 315));
     LblParidad = Etiqueta(area, "LblParidad", QStringLiteral("Paridad"), 3840, 360, titulos);
-    CmbParidad = Lista(Crear<QComboBox>(area, "CmbParidad", 5640, 360, 1455, 315),
-                       QStringLiteral("Paridad"));
+    CmbParidad = Lista(Crear<QComboBox>(area, "CmbParidad", 5640, 360, 1455, 315));
     LblBitParada = Etiqueta(area, "LblBitParada", QStringLiteral("Bits de Parada"), 3840, 960, titulos);
-    CmbBitParada = Lista(Crear<QComboBox>(area, "CmbBitParada", 5640, 960, 1455, 315),
-                         QStringLiteral("Bits de parada"));
+    CmbBitParada = Lista(Crear<QComboBox>(area, "CmbBitParada", 5640, 960, 1455, 315));
     BtnAceptarConfiguracion = Boton(
         Crear<QPushButton>(area, "BtnAceptarConfiguracion", 4920, 1560, 1095, 375),
         QStringLiteral("Aceptar"));
+    // The lists start empty, showing the texts they get back when emptied.
+    LimpiarListas(*this);
 
     LblIngresoComando = Etiqueta(area, "LblIngresoComando", QStringLiteral("Comando:"), 360, 480, font());
     TxtIngresoComando = Crear<QLineEdit>(area, "TxtIngresoComando", 1200, 360, 3855, 375);
