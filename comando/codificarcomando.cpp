@@ -21,15 +21,26 @@ QString Citado(const QString &token)
     return QStringLiteral("\u00AB%1\u00BB").arg(token);
 }
 
+// One wording for each kind of failure, whichever format raised it.
+FalloToken Desbordamiento(const QString &token)
+{
+    return {TipoFallo::Desbordamiento,
+            QStringLiteral("Desbordamiento: %1 es demasiado grande para un byte.").arg(Citado(token))};
+}
+
+FalloToken ArgumentoInvalido(const QString &token, const QString &rango)
+{
+    return {TipoFallo::ArgumentoInvalido,
+            QStringLiteral("Argumento no válido: %1 no es un byte (%2).").arg(Citado(token), rango)};
+}
+
 Conversion ConvertirDecimal(const QString &token, const QLocale &locale)
 {
     bool correcto = false;
     const double valor = locale.toDouble(token, &correcto);
     // QLocale reports a too large number as an infinity that failed.
     if (!correcto && std::isinf(valor))
-        return FalloToken{TipoFallo::Desbordamiento,
-                          QStringLiteral("Desbordamiento: %1 es demasiado grande para un byte.")
-                              .arg(Citado(token))};
+        return Desbordamiento(token);
     if (!correcto || !std::isfinite(valor)) {
         if (token.isEmpty())
             return FalloToken{TipoFallo::NoEsNumero,
@@ -42,13 +53,9 @@ Conversion ConvertirDecimal(const QString &token, const QLocale &locale)
     // Halves go to the even neighbour, as the default rounding mode does.
     const double entero = std::nearbyint(valor);
     if (entero < -32768.0 || entero > 32767.0)
-        return FalloToken{TipoFallo::Desbordamiento,
-                          QStringLiteral("Desbordamiento: %1 es demasiado grande para un byte.")
-                              .arg(Citado(token))};
+        return Desbordamiento(token);
     if (entero < 0.0 || entero > 255.0)
-        return FalloToken{TipoFallo::ArgumentoInvalido,
-                          QStringLiteral("Argumento no válido: %1 no es un byte (0 a 255).")
-                              .arg(Citado(token))};
+        return ArgumentoInvalido(token, QStringLiteral("0 a 255"));
     return static_cast<char>(static_cast<unsigned char>(entero));
 }
 
@@ -79,13 +86,9 @@ Conversion ConvertirHexadecimal(const QString &token)
         valor = valor > 0xFFFFu ? valor : valor * 16 + *digito;
     }
     if (valor > 0xFFFFu)
-        return FalloToken{TipoFallo::Desbordamiento,
-                          QStringLiteral("Desbordamiento: %1 es demasiado grande para un byte.")
-                              .arg(Citado(token))};
+        return Desbordamiento(token);
     if (valor > 0xFFu)
-        return FalloToken{TipoFallo::ArgumentoInvalido,
-                          QStringLiteral("Argumento no válido: %1 no es un byte (00 a FF).")
-                              .arg(Citado(token))};
+        return ArgumentoInvalido(token, QStringLiteral("00 a FF"));
     return static_cast<char>(static_cast<unsigned char>(valor));
 }
 

@@ -120,16 +120,14 @@ void PuertoSerie::FijarFuenteDispositivos(FuenteDispositivos fuente)
 
 void PuertoSerie::FijarConfiguracion(const QString &texto)
 {
-    if (m_puerto.isOpen())
-        throw ErrorPuerto(QStringLiteral("El puerto ya está abierto."));
+    ExigirCerrado();
     m_configuracion = LeerSettings(texto);
 }
 
 void PuertoSerie::FijarPuerto(qint16 numero)
 {
-    if (m_puerto.isOpen())
-        throw ErrorPuerto(QStringLiteral("El puerto ya está abierto."));
-    const QList<DispositivoSerie> dispositivos = m_fuente();
+    ExigirCerrado();
+    const QList<DispositivoSerie> dispositivos = Dispositivos();
     const std::optional<DispositivoSerie> dispositivo = DispositivoDePuerto(numero, dispositivos);
     if (!dispositivo)
         throw ErrorPuerto(QStringLiteral("No existe el puerto %1. %2")
@@ -149,6 +147,13 @@ bool PuertoSerie::Abierto() const
     return m_puerto.isOpen();
 }
 
+void PuertoSerie::ExigirCerrado() const
+{
+    // The line is chosen and set up only while it is closed.
+    if (m_puerto.isOpen())
+        throw ErrorPuerto(QStringLiteral("El puerto ya está abierto."));
+}
+
 QString PuertoSerie::NombrePuerto() const
 {
     return QStringLiteral("%1 (%2)").arg(m_numero).arg(m_dispositivo ? m_dispositivo->ruta : QString());
@@ -156,8 +161,7 @@ QString PuertoSerie::NombrePuerto() const
 
 void PuertoSerie::Abrir()
 {
-    if (m_puerto.isOpen())
-        throw ErrorPuerto(QStringLiteral("El puerto ya está abierto."));
+    ExigirCerrado();
     if (!m_configuracion)
         throw ErrorPuerto(QStringLiteral("No se fijó la configuración de la línea."));
     if (!m_dispositivo)

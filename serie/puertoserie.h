@@ -43,6 +43,7 @@ Q_SIGNALS:
 
 private:
     void ComprobarDispositivo();
+    void ExigirCerrado() const;
     [[noreturn]] void FalloApertura();
     void ComprobarLinea();
     qint64 VaciarSalida();
