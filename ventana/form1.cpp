@@ -74,6 +74,20 @@ QRadioButton *Opcion(QRadioButton *opcion, const QString &texto)
     return opcion;
 }
 
+// Runs operations on the port; a failure reaches the user as one "Error" box
+// and goes no further. Returns whether all of it went through.
+template <typename Operacion>
+bool IntentarEnPuerto(Operacion operacion)
+{
+    try {
+        operacion();
+        return true;
+    } catch (const ErrorPuerto &error) {
+        MostrarMensaje(error.Descripcion(), QStringLiteral("Error"));
+        return false;
+    }
+}
+
 } // namespace
 
 Form1::Form1(QWidget *parent)
@@ -232,16 +246,15 @@ void Form1::BtnAceptarConfiguracion_Click()
 {
     if (!ValidarParametros(Parametros))
         return;
-    try {
+    const bool abierto = IntentarEnPuerto([this] {
         MSComm1->FijarConfiguracion(ArmarSettings(Parametros));
         MSComm1->FijarPuerto(Parametros.Puerto);
         MSComm1->Abrir();
-    } catch (const ErrorPuerto &error) {
-        MostrarMensaje(error.Descripcion(), QStringLiteral("Error"));
+    });
+    if (abierto)
+        MostrarComando();
+    else
         VolverAConfiguracion();
-        return;
-    }
-    MostrarComando();
 }
 
 void Form1::MostrarComando()
@@ -263,12 +276,8 @@ void Form1::VolverAConfiguracion()
 
 void Form1::BtnMConfiguracion_Click()
 {
-    try {
-        MSComm1->Cerrar();
-    } catch (const ErrorPuerto &error) {
-        // The port is closed all the same; the user learns what did not go out.
-        MostrarMensaje(error.Descripcion(), QStringLiteral("Error"));
-    }
+    // The port is closed even when it fails; the user learns what did not go out.
+    IntentarEnPuerto([this] { MSComm1->Cerrar(); });
     VolverAConfiguracion();
 }
 
@@ -299,21 +308,15 @@ void Form1::BtnCancelar_Click()
 
 void Form1::BtnEnviar_Click()
 {
-    try {
-        MSComm1->Escribir(ComandoPendiente);
-    } catch (const ErrorPuerto &error) {
-        MostrarMensaje(error.Descripcion(), QStringLiteral("Error"));
-    }
+    IntentarEnPuerto([this] { MSComm1->Escribir(ComandoPendiente); });
 }
 
 void Form1::BtnM1Probar_Click()
 {
-    try {
+    IntentarEnPuerto([this] {
         for (const QByteArray &escritura : PaginaPrueba())
             MSComm1->Escribir(escritura);
-    } catch (const ErrorPuerto &error) {
-        MostrarMensaje(error.Descripcion(), QStringLiteral("Error"));
-    }
+    });
 }
 
 void Form1::BtnM1Acerca_Click()
@@ -334,11 +337,7 @@ void Form1::MSComm1_PuertoPerdido(const QString &descripcion)
 void Form1::closeEvent(QCloseEvent *evento)
 {
     // What the user sent still goes out before the port is let go.
-    try {
-        MSComm1->Cerrar();
-    } catch (const ErrorPuerto &error) {
-        MostrarMensaje(error.Descripcion(), QStringLiteral("Error"));
-    }
+    IntentarEnPuerto([this] { MSComm1->Cerrar(); });
     if (m_acerca)
         m_acerca->close();
     evento->accept();
