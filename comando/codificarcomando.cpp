@@ -109,8 +109,11 @@ ResultadoComando Correcto(QByteArray bytes)
     return resultado;
 }
 
-ResultadoComando CodificarTexto(const QString &texto)
+ResultadoComando CodificarTexto(const QString &tecleado)
 {
+    // Some programs paste "á" as "a" and a combining accent; the user sees
+    // one character, and the code page has one byte for it.
+    const QString texto = tecleado.normalized(QString::NormalizationForm_C);
     // Sending another byte than the one typed would corrupt the command, so a
     // character without a byte stops it instead of becoming "?".
     if (const std::optional<QString> caracter = PaginaCodigos::PrimerCaracterNoRepresentable(texto))

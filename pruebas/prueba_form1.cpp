@@ -8,6 +8,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -39,6 +43,9 @@ private Q_SLOTS:
     void elegirItem_data();
     void elegirItem();
     void escribirSobreLaListaNoElige();
+    void dejarLaListaMuestraLoElegido_data();
+    void dejarLaListaMuestraLoElegido();
+    void textoTecleadoYAceptar();
     void dispositivoDeCadaPuerto();
     void validacion_data();
     void validacion();
@@ -48,6 +55,11 @@ private Q_SLOTS:
     void cancelar();
     void cambioDeModo();
     void falloTrasExito();
+    void limiteDeTreintaYCinco_data();
+    void limiteDeTreintaYCinco();
+    void escribirFalla();
+    void cerrarConEnvioPendiente_data();
+    void cerrarConEnvioPendiente();
     void campoVacio();
     void configuracionYVuelta();
     void paginaDePrueba();
@@ -92,10 +104,15 @@ void PruebaForm1::init()
     m_linea1 = std::make_unique<TerminalPrueba>();
     m_linea2 = std::make_unique<TerminalPrueba>();
     m_ventana = std::make_unique<Form1>();
+    DispositivoSerie dos = m_linea2->Dispositivo();
+    dos.controlador = u"pl2303"_s;
+    dos.fabricante = u"Prolific Technology Inc."_s;
+    dos.producto = u"USB-Serial Controller"_s;
+    dos.numeroSerie = u"A1B2"_s;
+    dos.idVendedor = u"067b"_s;
+    dos.idProducto = u"2303"_s;
     m_ventana->findChild<PuertoSerie *>(u"MSComm1"_s)->FijarFuenteDispositivos(
-        [uno = m_linea1->Dispositivo(), dos = m_linea2->Dispositivo()] {
-            return QList<DispositivoSerie>{uno, dos};
-        });
+        [uno = m_linea1->Dispositivo(), dos] { return QList<DispositivoSerie>{uno, dos}; });
     m_ventana->show();
     QApplication::setActiveWindow(m_ventana.get());
     QVERIFY(QTest::qWaitForWindowActive(m_ventana.get()));
@@ -277,6 +294,88 @@ void PruebaForm1::escribirSobreLaListaNoElige()
     QCOMPARE(Lista("CmbVelocidad")->count(), 11);
 }
 
+void PruebaForm1::dejarLaListaMuestraLoElegido_data()
+{
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<int>("elegido");      // picked before typing; -1 none
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<QString>("salida");    // how the user leaves: Tab, Enter, clic, flecha
+    QTest::addColumn<int>("enVigor");       // the position in force afterwards, 0-based
+    QTest::addColumn<QString>("mostrado");
+    QTest::newRow("parada 1 y Tab") << "CmbBitParada" << -1 << "1" << "Tab" << -1 << "Bits de parada";
+    QTest::newRow("parada 1 y Enter") << "CmbBitParada" << -1 << "1" << "Enter" << -1 << "Bits de parada";
+    QTest::newRow("parada 2 y clic en otra lista") << "CmbBitParada" << 0 << "2" << "clic" << 0 << "1";
+    QTest::newRow("velocidad 1 se completaria a 1200") << "CmbVelocidad" << 4 << "1" << "Tab" << 4 << "9600";
+    QTest::newRow("velocidad 1200 entera") << "CmbVelocidad" << 4 << "1200" << "Enter" << 4 << "9600";
+    QTest::newRow("paridad en minusculas") << "CmbParidad" << -1 << "ninguno" << "Enter" << -1 << "Paridad";
+    QTest::newRow("paridad en mayusculas") << "CmbParidad" << 1 << "PAR" << "Tab" << 1 << "Impar";
+    QTest::newRow("texto que no es item") << "CmbBitsDatos" << 4 << "nueve" << "clic" << 4 << "8";
+    QTest::newRow("puerto 2 y Tab") << "CmbPuerto" << 0 << "2" << "Tab" << 0 << "1";
+    QTest::newRow("flecha tras teclear si elige") << "CmbVelocidad" << 4 << "1" << "flecha" << 5 << "14400";
+}
+
+void PruebaForm1::dejarLaListaMuestraLoElegido()
+{
+    QFETCH(QString, lista);
+    QFETCH(int, elegido);
+    QFETCH(QString, tecleado);
+    QFETCH(QString, salida);
+    QFETCH(int, enVigor);
+    QFETCH(QString, mostrado);
+    QComboBox *combo = Lista(lista.toLatin1().constData());
+    if (elegido >= 0)
+        ElegirConRaton(combo, elegido);
+    const ParametrosSerie antes = m_ventana->Parametros;
+
+    combo->setFocus();
+    QCOMPARE(QApplication::focusWidget(), combo);
+    QTest::keyClick(combo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(combo, tecleado);
+    QCOMPARE(combo->currentText(), tecleado);
+    if (salida == u"Tab")
+        QTest::keyClick(combo, Qt::Key_Tab);
+    else if (salida == u"Enter")
+        QTest::keyClick(combo, Qt::Key_Return);
+    else if (salida == u"flecha")
+        QTest::keyClick(combo, Qt::Key_Down);
+    else
+        QTest::mouseClick(Lista(lista == u"CmbPuerto" ? "CmbVelocidad" : "CmbPuerto")->lineEdit(),
+                          Qt::LeftButton);
+    if (salida != u"flecha" && salida != u"Enter")
+        QVERIFY(QApplication::focusWidget() != combo);
+
+    QCOMPARE(combo->currentIndex(), enVigor);
+    QCOMPARE(combo->currentText(), mostrado);
+    const QList<std::pair<QString, qint16 ParametrosSerie::*>> campos{
+        {u"CmbPuerto"_s, &ParametrosSerie::Puerto},         {u"CmbVelocidad"_s, &ParametrosSerie::Velocidad},
+        {u"CmbBitsDatos"_s, &ParametrosSerie::BitsDatos},   {u"CmbParidad"_s, &ParametrosSerie::Paridad},
+        {u"CmbBitParada"_s, &ParametrosSerie::BitParada}};
+    for (const auto &[nombre, campo] : campos) {
+        const qint16 esperado = nombre == lista ? qint16(enVigor + 1) : antes.*campo;
+        QCOMPARE(m_ventana->Parametros.*campo, esperado);
+    }
+    QVERIFY(m_mensajes->mensajes.isEmpty());
+}
+
+void PruebaForm1::textoTecleadoYAceptar()
+{
+    // Four lists picked, "1" typed into the fifth, then "Aceptar": no pick,
+    // so no port opens.
+    ElegirConRaton(Lista("CmbPuerto"), 0);
+    ElegirConRaton(Lista("CmbVelocidad"), 4);
+    ElegirConRaton(Lista("CmbBitsDatos"), 4);
+    ElegirConRaton(Lista("CmbParidad"), 2);
+    QComboBox *parada = Lista("CmbBitParada");
+    parada->setFocus();
+    QTest::keyClick(parada, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(parada, u"1"_s);
+    Clic("BtnAceptarConfiguracion");
+    QCOMPARE(m_mensajes->mensajes,
+             (QList<Mensaje>{{u"No se configuro el BitParada"_s, u"Error BitParada"_s}}));
+    QVERIFY(EnEstadoConfiguracion());
+    QCOMPARE(parada->currentText(), u"Bits de parada"_s);
+}
+
 void PruebaForm1::dispositivoDeCadaPuerto()
 {
     // Looked up when the list opens, not before.
@@ -284,7 +383,9 @@ void PruebaForm1::dispositivoDeCadaPuerto()
     QVERIFY(lista->itemData(0, Qt::ToolTipRole).isNull());
     lista->showPopup();
     QCOMPARE(lista->itemData(0, Qt::ToolTipRole).toString(), m_linea1->Esclavo());
-    QCOMPARE(lista->itemData(1, Qt::ToolTipRole).toString(), m_linea2->Esclavo());
+    QCOMPARE(lista->itemData(1, Qt::ToolTipRole).toString(),
+             m_linea2->Esclavo()
+                 + u" (Prolific Technology Inc. USB-Serial Controller, n.º de serie A1B2, USB 067b:2303)"_s);
     QCOMPARE(lista->itemData(2, Qt::ToolTipRole).toString(),
              u"Este sistema no tiene un puerto serie 3"_s);
     QCOMPARE(lista->itemText(0), u"1"_s);
@@ -402,14 +503,163 @@ void PruebaForm1::falloTrasExito()
 {
     Configurar();
     Preparar(u"65"_s);
+    QCOMPARE(Control<QLabel>("LblComando")->toolTip(), u"41"_s);
     Preparar(u"65 300"_s);
     QCOMPARE(m_mensajes->mensajes.size(), 1);
     QCOMPARE(m_mensajes->mensajes[0].second, u"Error"_s);
     QVERIFY(m_mensajes->mensajes[0].first.contains(u"300"_s));
     QCOMPARE(Control<QLabel>("LblComando")->text(), u"A"_s);
+    // Nothing would go out, and the tooltip does not say otherwise.
+    QVERIFY(Control<QLabel>("LblComando")->toolTip().isEmpty());
     QVERIFY(m_ventana->ComandoPendiente.isEmpty());
     Clic("BtnEnviar");
     QVERIFY(m_linea1->LeerDurante(100).isEmpty());
+}
+
+void PruebaForm1::limiteDeTreintaYCinco_data()
+{
+    QTest::addColumn<int>("antes");        // 'a's already typed
+    QTest::addColumn<QString>("agregado");
+    QTest::addColumn<bool>("pegado");      // pasted from the clipboard, else typed
+    QTest::addColumn<int>("largo");        // the box's text length afterwards
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("35 entran") << 34 << "b" << false << 35;
+    QTest::newRow("el 36 no") << 35 << "b" << false << 35;
+    QTest::newRow("emoji que entra entero") << 33 << emoji << false << 35;
+    QTest::newRow("emoji tecleado en el lugar 35") << 34 << emoji << false << 34;
+    QTest::newRow("emoji pegado en el lugar 35") << 34 << emoji << true << 34;
+    QTest::newRow("texto pegado que corta un emoji") << 31 << "abc" + emoji << true << 31;
+}
+
+void PruebaForm1::limiteDeTreintaYCinco()
+{
+    QFETCH(int, antes);
+    QFETCH(QString, agregado);
+    QFETCH(bool, pegado);
+    QFETCH(int, largo);
+    Configurar();
+    QLineEdit *entrada = Control<QLineEdit>("TxtIngresoComando");
+    QTest::keyClicks(entrada, QString(antes, u'a'));
+    if (pegado) {
+        QApplication::clipboard()->setText(agregado);
+        QTest::keyClick(entrada, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        // One key event for the whole character, as a keyboard or an input
+        // method gives it.
+        QTest::sendKeyEvent(QTest::Click, entrada, Qt::Key_unknown, agregado, Qt::NoModifier);
+    }
+    const QString texto = entrada->text();
+    QCOMPARE(texto.size(), largo);
+    QVERIFY(!texto.back().isSurrogate() || texto.back().isLowSurrogate());
+    QVERIFY(texto.startsWith(QString(antes, u'a')));
+}
+
+void PruebaForm1::escribirFalla()
+{
+    // The line goes from under the window: "Enviar" says so in one box, and
+    // the window stays as it was.
+    Configurar();
+    Preparar(u"27 64"_s);
+    m_ventana->findChild<PuertoSerie *>(u"MSComm1"_s)->Cerrar();
+    Clic("BtnEnviar");
+    QCOMPARE(m_mensajes->mensajes, (QList<Mensaje>{{u"El puerto no está abierto."_s, u"Error"_s}}));
+    QVERIFY(Boton("BtnEnviar")->isVisible());
+    QCOMPARE(m_ventana->ComandoPendiente.toHex(), QByteArray("1b40"));
+}
+
+void PruebaForm1::cerrarConEnvioPendiente_data()
+{
+    QTest::addColumn<bool>("lleno");        // the device stopped reading
+    QTest::addColumn<QString>("accion");    // what the user does while the box shows
+    QTest::addColumn<bool>("cerrarVentana"); // closes the window instead of "&Configuración"
+    QTest::addColumn<QString>("mensaje");   // the box after closing; empty: none
+    QTest::newRow("nada pendiente") << false << "" << false << "";
+    QTest::newRow("descartar") << true << "descartar" << false << "Se descartaron 100 bytes";
+    QTest::newRow("descartar al cerrar la ventana") << true << "descartar" << true << "Se descartaron 100 bytes";
+    QTest::newRow("el equipo vuelve a leer") << true << "leer" << false << "";
+    QTest::newRow("vence el plazo") << true << "" << false << "No se enviaron 100 bytes";
+}
+
+void PruebaForm1::cerrarConEnvioPendiente()
+{
+    QFETCH(bool, lleno);
+    QFETCH(QString, accion);
+    QFETCH(bool, cerrarVentana);
+    QFETCH(QString, mensaje);
+    if (lleno)
+        m_linea1->Llenar();
+    Configurar(0, 0);  // 1200 baud: 100 bytes may take up to 2.2 s
+    Preparar(u"65 66 67 68 69 70 71 72 73 74"_s);
+    for (int i = 0; i < 10; ++i)
+        Clic("BtnEnviar");
+
+    // While the port closes, the window goes on painting and shows how much is
+    // left; the user acts there.
+    bool visto = false;
+    QString texto;
+    int pinturas = 0;
+    QByteArray leidos;
+    QTimer reloj;
+    connect(&reloj, &QTimer::timeout, this, [&] {
+        auto *dialogo = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        if (!dialogo)
+            return;
+        if (!visto) {
+            visto = true;
+            texto = dialogo->labelText();
+            pinturas = 0;
+            m_ventana->centralWidget()->update();
+            return;
+        }
+        if (accion == u"descartar" && pinturas > 0)
+            QTest::mouseClick(dialogo->findChild<QPushButton *>(), Qt::LeftButton);
+        else if (accion == u"leer")
+            leidos += m_linea1->LeerDurante(5);
+    });
+    struct Pintadas : QObject {
+        int *cuenta;
+        explicit Pintadas(int *c) : cuenta(c) {}
+        bool eventFilter(QObject *, QEvent *evento) override
+        {
+            if (evento->type() == QEvent::Paint)
+                ++*cuenta;
+            return false;
+        }
+    } pintadas(&pinturas);
+    m_ventana->centralWidget()->installEventFilter(&pintadas);
+    reloj.start(20);
+
+    QElapsedTimer tiempo;
+    tiempo.start();
+    if (cerrarVentana)
+        QVERIFY(m_ventana->close());
+    else
+        Accion("BtnMConfiguracion")->trigger();
+    reloj.stop();
+    m_ventana->centralWidget()->removeEventFilter(&pintadas);
+
+    QVERIFY(!m_ventana->findChild<PuertoSerie *>(u"MSComm1"_s)->Abierto());
+    QVERIFY(tiempo.elapsed() < 4000);
+    if (!lleno) {
+        QVERIFY(!visto);
+        QVERIFY(m_mensajes->mensajes.isEmpty());
+        QCOMPARE(m_linea1->Leer(100), QByteArray("ABCDEFGHIJ").repeated(10));
+        return;
+    }
+    QVERIFY(visto);
+    QCOMPARE(texto, u"Enviando 100 bytes pendientes…"_s);
+    QVERIFY(pinturas > 0);
+    if (mensaje.isEmpty()) {
+        QVERIFY(m_mensajes->mensajes.isEmpty());
+        leidos += m_linea1->LeerDurante(100);
+        QVERIFY(leidos.endsWith(QByteArray("ABCDEFGHIJ").repeated(10)));
+    } else {
+        QCOMPARE(m_mensajes->mensajes.size(), 1);
+        QCOMPARE(m_mensajes->mensajes[0].second, u"Error"_s);
+        QVERIFY2(m_mensajes->mensajes[0].first.startsWith(mensaje), qPrintable(m_mensajes->mensajes[0].first));
+    }
+    if (!cerrarVentana)
+        QVERIFY(EnEstadoConfiguracion());
 }
 
 void PruebaForm1::campoVacio()

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -32,7 +35,14 @@ private Q_SLOTS:
     void settingsMalFormados_data();
     void settingsMalFormados();
     void settingsCorrectos();
-    void ordenDeLosPuertos();
+    void paradaRechazadaAntesDeAbrir_data();
+    void paradaRechazadaAntesDeAbrir();
+    void paradaAceptadaLlegaAlControlador();
+    void bloqueoDeOtroPrograma_data();
+    void bloqueoDeOtroPrograma();
+    void otroProgramaConFlock();
+    void flockMientrasEstaAbierto();
+    void descartarLoPendiente();
     void puertoInexistente();
     void puertoOcupado();
     void ocupadoSinArchivoDeBloqueo();
@@ -57,6 +67,40 @@ FuenteDispositivos Fuente(QList<DispositivoSerie> dispositivos)
 {
     return [dispositivos] { return dispositivos; };
 }
+
+DispositivoSerie Dispositivo(const QString &ruta, const QString &controlador = {})
+{
+    DispositivoSerie dispositivo;
+    dispositivo.ruta = ruta;
+    dispositivo.controlador = controlador;
+    return dispositivo;
+}
+
+// Another program, for its PID: alive while the object lives, or already
+// gone.
+class OtroPrograma
+{
+public:
+    explicit OtroPrograma(bool vivo)
+    {
+        m_proceso.start(QStringLiteral("sleep"), {vivo ? QStringLiteral("60") : QStringLiteral("0")});
+        if (!m_proceso.waitForStarted())
+            qFatal("no arrancó sleep");
+        m_pid = m_proceso.processId();
+        if (!vivo)
+            m_proceso.waitForFinished();
+    }
+    ~OtroPrograma()
+    {
+        m_proceso.kill();
+        m_proceso.waitForFinished();
+    }
+    qint64 Pid() const { return m_pid; }
+
+private:
+    QProcess m_proceso;
+    qint64 m_pid = 0;
+};
 
 QString DescripcionDe(const std::function<void()> &operacion)
 {
@@ -169,7 +213,8 @@ void PruebaPuertoSerie::configuracionQueElPuertoNoToma_data()
     QTest::newRow("paridad par") << "9600, e, 8, 1" << "sin paridad en lugar de paridad par";
     QTest::newRow("paridad impar") << "9600, o, 8, 1" << "sin paridad en lugar de paridad impar";
     QTest::newRow("7 bits") << "9600, n, 7, 1" << "8 bits de datos en lugar de 7";
-    QTest::newRow("5 bits") << "9600, n, 5, 2" << "8 bits de datos en lugar de 5";
+    QTest::newRow("5 bits") << "9600, n, 5, 1" << "8 bits de datos en lugar de 5";
+    QTest::newRow("2 con 5 bits sin controlador") << "9600, n, 5, 2" << "no admite 2 bits de parada con 5";
     QTest::newRow("4 bits") << "9600, n, 4, 1" << "no admite 4 bits de datos";
     QTest::newRow("1.5 fuera de un UART") << "9600, n, 5, 1.5" << "no admite 1.5 bits de parada";
     QTest::newRow("1.5 con 8 bits") << "9600, n, 8, 1.5" << "no admite 1.5 bits de parada";
@@ -231,54 +276,200 @@ void PruebaPuertoSerie::settingsCorrectos()
     QCOMPARE(LeerSettings(QStringLiteral("128000, e, 4, 2")).bitsParada, BitsParada::Dos);
 }
 
-void PruebaPuertoSerie::ordenDeLosPuertos()
+void PruebaPuertoSerie::paradaRechazadaAntesDeAbrir_data()
 {
-    // A sysfs of our own: what counts is which nodes have hardware, and
-    // their order.
-    QTemporaryDir sys;
-    QVERIFY(sys.isValid());
-    const auto nodo = [&](const QString &nombre, const char *tipo = nullptr, bool conDispositivo = true) {
-        QDir(sys.path()).mkpath(nombre + (conDispositivo ? QStringLiteral("/device") : QString()));
-        if (tipo) {
-            QFile archivo(sys.filePath(nombre + QStringLiteral("/type")));
-            QVERIFY(archivo.open(QIODevice::WriteOnly));
-            archivo.write(tipo);
-        }
-    };
-    nodo("ttyACM0");
-    nodo("ttyUSB1");
-    nodo("ttyS10", "4\n");
-    nodo("ttyUSB0");
-    nodo("ttyS1", "0\n");
-    nodo("ttyAMA0");
-    nodo("ttyS2", "4\n");
-    nodo("ttyS0", "4\n");
-    nodo("tty0", nullptr, false);
-    nodo("console", nullptr, false);
-    nodo("ptmx", nullptr, false);
+    QTest::addColumn<QString>("controlador");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("2 en un UART") << "8250" << "9600, n, 5, 2" << "envía 1.5 en su lugar";
+    QTest::newRow("1.5 en un FTDI") << "ftdi_sio" << "9600, n, 5, 1.5" << "envía 2 bits de parada";
+    QTest::newRow("2 sin saber") << "ch341-uart" << "9600, n, 5, 2" << "no se sabe";
+    QTest::newRow("1.5 con 7 bits") << "8250" << "9600, e, 7, 1.5" << "con 7 bits de datos";
+}
 
-    // Device paths under a folder of no devices: nothing here is ever opened.
-    const QList<DispositivoSerie> lista = ListarDispositivosSerie(sys.path(), QStringLiteral("/nodo"));
-    QStringList rutas;
-    for (const DispositivoSerie &dispositivo : lista)
-        rutas << dispositivo.ruta;
-    QCOMPARE(rutas, (QStringList{"/nodo/ttyS0", "/nodo/ttyS2", "/nodo/ttyS10", "/nodo/ttyAMA0",
-                                 "/nodo/ttyUSB0", "/nodo/ttyUSB1", "/nodo/ttyACM0"}));
-    QVERIFY(lista[0].admiteUnoYMedio);
-    QVERIFY(!lista[4].admiteUnoYMedio);
-    QCOMPARE(DispositivoDePuerto(5, lista)->ruta, QStringLiteral("/nodo/ttyUSB0"));
-    QVERIFY(!DispositivoDePuerto(8, lista));
-    QVERIFY(!DispositivoDePuerto(0, lista));
+void PruebaPuertoSerie::paradaRechazadaAntesDeAbrir()
+{
+    // The path leads to no device: a refusal that came after trying to open
+    // it would say so instead.
+    QFETCH(QString, controlador);
+    QFETCH(QString, settings);
+    QFETCH(QString, motivo);
+    PuertoSerie puerto;
+    puerto.FijarFuenteDispositivos(Fuente({Dispositivo(QStringLiteral("/nodo/ttyX0"), controlador)}));
+    puerto.FijarConfiguracion(settings);
+    puerto.FijarPuerto(1);
+    const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
+    QVERIFY2(descripcion.startsWith(QStringLiteral("El puerto 1 (/nodo/ttyX0) no ")), qPrintable(descripcion));
+    QVERIFY2(descripcion.contains(motivo), qPrintable(descripcion));
+    QVERIFY(!puerto.Abierto());
+}
+
+void PruebaPuertoSerie::paradaAceptadaLlegaAlControlador()
+{
+    // A pseudo-terminal standing in for a pl2303 adapter: 1.5 passes the
+    // rule and is asked as CSTOPB; the pseudo-terminal then keeps 8 bits,
+    // which the read-back catches.
+    TerminalPrueba terminal;
+    PuertoSerie puerto;
+    puerto.FijarFuenteDispositivos(Fuente({Dispositivo(terminal.Esclavo(), QStringLiteral("pl2303"))}));
+    puerto.FijarConfiguracion(QStringLiteral("1200, n, 5, 1.5"));
+    puerto.FijarPuerto(1);
+    const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
+    QVERIFY2(descripcion.contains(QStringLiteral("8 bits de datos en lugar de 5")), qPrintable(descripcion));
+    QVERIFY2(!descripcion.contains(QStringLiteral("otros bits de parada")), qPrintable(descripcion));
+}
+
+void PruebaPuertoSerie::bloqueoDeOtroPrograma_data()
+{
+    QTest::addColumn<bool>("formatoQt");    // Qt's lines, or the plain UUCP PID
+    QTest::addColumn<bool>("vivo");         // the PID is a running process
+    QTest::addColumn<bool>("viejo");        // written a day ago
+    QTest::addColumn<bool>("exclusivo");    // the holder also set TIOCEXCL
+    QTest::addColumn<bool>("deOtroUsuario"); // owned by another user (needs root)
+    QTest::newRow("uucp") << false << true << false << false << false;
+    QTest::newRow("uucp viejo") << false << true << true << false << false;
+    QTest::newRow("qt sin aplicacion") << true << true << false << false << false;
+    QTest::newRow("uucp con uso exclusivo") << false << true << false << true << false;
+    QTest::newRow("uucp de otro usuario") << false << true << false << false << true;
+    QTest::newRow("uucp de un proceso muerto") << false << false << false << false << false;
+    QTest::newRow("qt de un proceso muerto") << true << false << true << false << false;
+}
+
+void PruebaPuertoSerie::bloqueoDeOtroPrograma()
+{
+    QFETCH(bool, formatoQt);
+    QFETCH(bool, vivo);
+    QFETCH(bool, viejo);
+    QFETCH(bool, exclusivo);
+    QFETCH(bool, deOtroUsuario);
+    if (deOtroUsuario && ::geteuid() != 0)
+        QSKIP("solo root puede dejar un archivo a nombre de otro usuario");
+
+    TerminalPrueba terminal;
+    QTemporaryDir carpeta;
+    QVERIFY(carpeta.isValid());
+    const OtroPrograma otro(vivo);
+    const QString archivo = carpeta.filePath(
+        QStringLiteral("LCK..") + terminal.Esclavo().mid(5).replace(u'/', u'_'));
+    {
+        QFile bloqueo(archivo);
+        QVERIFY(bloqueo.open(QIODevice::WriteOnly));
+        bloqueo.write(formatoQt ? QByteArray::number(otro.Pid()) + "\n\n" + QSysInfo::machineHostName().toUtf8() + "\n"
+                                : QByteArray::number(otro.Pid()).rightJustified(10, ' ') + '\n');
+        if (viejo)
+            QVERIFY(bloqueo.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                        QFileDevice::FileModificationTime));
+    }
+    if (deOtroUsuario)
+        QCOMPARE(::chown(QFile::encodeName(archivo).constData(), 65534, 65534), 0);
+    QFile leido(archivo);
+    QVERIFY(leido.open(QIODevice::ReadOnly));
+    const QByteArray contenido = leido.readAll();
+    const QDateTime fecha = QFileInfo(archivo).lastModified();
+
+    int conExclusivo = -1;
+    if (exclusivo) {
+        conExclusivo = ::open(QFile::encodeName(terminal.Esclavo()).constData(), O_RDWR | O_NOCTTY);
+        QVERIFY(conExclusivo >= 0);
+        QCOMPARE(::ioctl(conExclusivo, TIOCEXCL), 0);
+    }
+    PuertoSerie puerto;
+    puerto.FijarCarpetasBloqueo({carpeta.path()});
+    puerto.FijarFuenteDispositivos(Fuente({terminal.Dispositivo()}));
+    puerto.FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
+    puerto.FijarPuerto(1);
+    const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
+    if (conExclusivo >= 0)
+        ::close(conExclusivo);
+
+    if (vivo) {
+        QCOMPARE(descripcion, QStringLiteral("El puerto 1 (%1) está en uso por otro programa "
+                                             "(proceso %2). Ciérrelo y vuelva a intentar.")
+                                  .arg(terminal.Esclavo())
+                                  .arg(otro.Pid()));
+        QVERIFY(!puerto.Abierto());
+        QFile despues(archivo);
+        QVERIFY2(despues.open(QIODevice::ReadOnly), "el archivo de bloqueo del otro programa se borró");
+        QCOMPARE(despues.readAll(), contenido);
+        QCOMPARE(QFileInfo(archivo).lastModified(), fecha);
+    } else {
+        // A stale lock holds nobody back.
+        QVERIFY2(descripcion.isEmpty(), qPrintable(descripcion));
+        QVERIFY(puerto.Abierto());
+    }
+}
+
+void PruebaPuertoSerie::otroProgramaConFlock()
+{
+    // picocom and tio hold the port with flock() alone: no lock file, no
+    // TIOCEXCL. Another open file holds it as another program would.
+    TerminalPrueba terminal;
+    const int otro = ::open(QFile::encodeName(terminal.Esclavo()).constData(), O_RDWR | O_NOCTTY);
+    QVERIFY(otro >= 0);
+    QCOMPARE(::flock(otro, LOCK_EX | LOCK_NB), 0);
+    auto puerto = Preparado(terminal);
+    const QString descripcion = DescripcionDe([&] { puerto->Abrir(); });
+    QCOMPARE(descripcion, QStringLiteral("El puerto 1 (%1) está en uso por otro programa. Ciérrelo "
+                                         "y vuelva a intentar.")
+                              .arg(terminal.Esclavo()));
+    QVERIFY(!puerto->Abierto());
+    QVERIFY(terminal.LeerDurante(20).isEmpty());
+
+    ::close(otro);
+    puerto->Abrir();
+    QVERIFY(puerto->Abierto());
+}
+
+void PruebaPuertoSerie::flockMientrasEstaAbierto()
+{
+    // Programs that look for flock see TQX, and do so no more once it closed.
+    // The other program opened the port first: once TQX sets TIOCEXCL, only
+    // root could open it again.
+    TerminalPrueba terminal;
+    const int otro = ::open(QFile::encodeName(terminal.Esclavo()).constData(), O_RDWR | O_NOCTTY);
+    QVERIFY(otro >= 0);
+    auto puerto = Abierto(terminal);
+    QCOMPARE(::flock(otro, LOCK_EX | LOCK_NB), -1);
+    QCOMPARE(errno, EWOULDBLOCK);
+    puerto->Cerrar();
+    QCOMPARE(::flock(otro, LOCK_EX | LOCK_NB), 0);
+    ::close(otro);
+}
+
+void PruebaPuertoSerie::descartarLoPendiente()
+{
+    TerminalPrueba terminal;
+    terminal.Llenar();
+    auto puerto = Abierto(terminal, QStringLiteral("1200, n, 8, 1"));
+    puerto->Escribir(QByteArray(100, 'a'));
+    QVERIFY(!puerto->EsperarSalida(50));
+    QCOMPARE(puerto->Pendientes(), 100);
+    QVERIFY(!puerto->PlazoVencido());
+    puerto->Descartar();
+    QCOMPARE(puerto->Pendientes(), 0);
+    QElapsedTimer reloj;
+    reloj.start();
+    const QString descripcion = DescripcionDe([&] { puerto->Cerrar(); });
+    QVERIFY(reloj.elapsed() < 1000);
+    QCOMPARE(descripcion, QStringLiteral("Se descartaron 100 bytes que no se habían enviado al puerto "
+                                         "1 (%1). El puerto se cerró.")
+                              .arg(terminal.Esclavo()));
+
+    // The next close of the same object owes nothing.
+    puerto->FijarPuerto(1);
+    terminal.LeerDurante(50);
+    puerto->Abrir();
+    QCOMPARE(DescripcionDe([&] { puerto->Cerrar(); }), QString());
 }
 
 void PruebaPuertoSerie::puertoInexistente()
 {
     PuertoSerie puerto;
     puerto.FijarFuenteDispositivos(
-        Fuente({{QStringLiteral("/nodo/ttyS0"), true}, {QStringLiteral("/nodo/ttyUSB0"), false}}));
+        Fuente({Dispositivo(QStringLiteral("/nodo/ttyS0")), Dispositivo(QStringLiteral("/nodo/ttyUSB0"))}));
     QCOMPARE(DescripcionDe([&] { puerto.FijarPuerto(3); }),
              QStringLiteral("No existe el puerto 3. Puertos serie de este sistema: "
-                            "1 = /nodo/ttyS0, 2 = /nodo/ttyUSB0."));
+                            "1 = /nodo/ttyS0; 2 = /nodo/ttyUSB0."));
     puerto.FijarFuenteDispositivos(Fuente({}));
     QCOMPARE(DescripcionDe([&] { puerto.FijarPuerto(1); }),
              QStringLiteral("No existe el puerto 1. Este sistema no tiene puertos serie."));

@@ -28,6 +28,13 @@ TerminalPrueba::~TerminalPrueba()
     Cerrar();
 }
 
+DispositivoSerie TerminalPrueba::Dispositivo() const
+{
+    DispositivoSerie dispositivo;
+    dispositivo.ruta = m_esclavo;
+    return dispositivo;
+}
+
 void TerminalPrueba::Cerrar()
 {
     if (m_maestro >= 0)

@@ -18,7 +18,8 @@ public:
     TerminalPrueba &operator=(const TerminalPrueba &) = delete;
 
     QString Esclavo() const { return m_esclavo; }
-    DispositivoSerie Dispositivo() const { return {m_esclavo, false}; }
+    // The slave as a port whose driver and maker are not known.
+    DispositivoSerie Dispositivo() const;
 
     // Reads until `cantidad` bytes came or `ms` passed, running the event
     // loop meanwhile (the port sends from it); then a little longer, so that

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 namespace {
@@ -34,7 +35,43 @@ QString LeerAtributo(const QString &ruta)
     QFile archivo(ruta);
     if (!archivo.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromLatin1(archivo.readAll()).trimmed();
+    return QString::fromUtf8(archivo.readAll()).trimmed();
+}
+
+// The name of the driver bound to a sysfs device: its "driver" link points
+// into /sys/bus/*/drivers/NAME.
+QString Controlador(const QString &dispositivo)
+{
+    const QFileInfo enlace(dispositivo + QStringLiteral("/driver"));
+    return enlace.isSymLink() ? QFileInfo(enlace.symLinkTarget()).fileName() : QString();
+}
+
+// An adapter's tty hangs below a USB interface, which hangs below the USB
+// device that holds the maker's strings and ids.
+void LeerUsb(const QString &dispositivo, DispositivoSerie &puerto)
+{
+    QDir carpeta(QFileInfo(dispositivo).canonicalFilePath());
+    for (int nivel = 0; nivel < 4 && !carpeta.isRoot(); ++nivel, carpeta.cdUp()) {
+        if (!carpeta.exists(QStringLiteral("idVendor")))
+            continue;
+        puerto.fabricante = LeerAtributo(carpeta.filePath(QStringLiteral("manufacturer")));
+        puerto.producto = LeerAtributo(carpeta.filePath(QStringLiteral("product")));
+        puerto.numeroSerie = LeerAtributo(carpeta.filePath(QStringLiteral("serial")));
+        puerto.idVendedor = LeerAtributo(carpeta.filePath(QStringLiteral("idVendor")));
+        puerto.idProducto = LeerAtributo(carpeta.filePath(QStringLiteral("idProduct")));
+        return;
+    }
+}
+
+// The serial core's names for the 8250 family's UART types.
+QString NombreUart(int tipo)
+{
+    static const std::array<const char *, 15> nombres{
+        "", "8250", "16450", "16550", "16550A", "Cirrus", "16650", "16650V2", "16750",
+        "Startech", "16C950", "16654", "16850", "RSA", "NS16550A"};
+    if (tipo > 0 && tipo < int(nombres.size()))
+        return QString::fromLatin1(nombres[std::size_t(tipo)]);
+    return QStringLiteral("tipo %1").arg(tipo);
 }
 
 } // namespace
@@ -47,22 +84,30 @@ QList<DispositivoSerie> ListarDispositivosSerie(const QString &raizSysfs, const 
     const QStringList nombres = raiz.entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &nombre : nombres) {
         const QRegularExpressionMatch partes = nombreTty.match(nombre);
+        const QString dispositivo = raiz.filePath(nombre + QStringLiteral("/device"));
         // Only nodes backed by hardware have a device; virtual consoles and
         // pseudo-terminals have none.
-        if (!partes.hasMatch() || !QFileInfo::exists(raiz.filePath(nombre + QStringLiteral("/device"))))
+        if (!partes.hasMatch() || !QFileInfo::exists(dispositivo))
             continue;
         const QString familia = partes.captured(1);
-        bool admiteUnoYMedio = false;
+        DispositivoSerie puerto;
+        puerto.ruta = raizDev + u'/' + nombre;
+        const int clase = ClaseDeFamilia(familia);
+        puerto.incorporado = clase < 2;
         if (familia == u"ttyS") {
             // The 8250 driver registers every ttyS it reserves; type 0 is a
-            // slot with no UART behind it.
-            const QString tipo = LeerAtributo(raiz.filePath(nombre + QStringLiteral("/type")));
-            if (tipo.isEmpty() || tipo == u"0")
+            // slot with no UART behind it. Its device's driver link is no
+            // help: recent kernels bind it to the serial core's "port".
+            puerto.tipoUart = LeerAtributo(raiz.filePath(nombre + QStringLiteral("/type"))).toInt();
+            if (puerto.tipoUart <= 0)
                 continue;
-            admiteUnoYMedio = true;
+            puerto.controlador = QStringLiteral("8250");
+        } else {
+            puerto.controlador = Controlador(dispositivo);
+            if (!puerto.incorporado)
+                LeerUsb(dispositivo, puerto);
         }
-        entradas.append({ClaseDeFamilia(familia), familia, partes.captured(2).toULongLong(),
-                         {raizDev + u'/' + nombre, admiteUnoYMedio}});
+        entradas.append({clase, familia, partes.captured(2).toULongLong(), puerto});
     }
     std::sort(entradas.begin(), entradas.end(), [](const Entrada &a, const Entrada &b) {
         return std::tie(a.clase, a.familia, a.numero) < std::tie(b.clase, b.familia, b.numero);
@@ -81,12 +126,32 @@ std::optional<DispositivoSerie> DispositivoDePuerto(qint16 numero,
     return dispositivos.at(numero - 1);
 }
 
+QString DescribirDispositivo(const DispositivoSerie &dispositivo)
+{
+    QStringList datos;
+    if (dispositivo.incorporado) {
+        datos << QStringLiteral("puerto incorporado");
+        if (dispositivo.tipoUart > 0)
+            datos << QStringLiteral("UART %1").arg(NombreUart(dispositivo.tipoUart));
+    }
+    const QString nombre = (dispositivo.fabricante + u' ' + dispositivo.producto).trimmed();
+    if (!nombre.isEmpty())
+        datos << nombre;
+    if (!dispositivo.numeroSerie.isEmpty())
+        datos << QStringLiteral("n.º de serie %1").arg(dispositivo.numeroSerie);
+    if (!dispositivo.idVendedor.isEmpty())
+        datos << QStringLiteral("USB %1:%2").arg(dispositivo.idVendedor, dispositivo.idProducto);
+    if (datos.isEmpty())
+        return dispositivo.ruta;
+    return QStringLiteral("%1 (%2)").arg(dispositivo.ruta, datos.join(QStringLiteral(", ")));
+}
+
 QString DescribirDispositivos(const QList<DispositivoSerie> &dispositivos)
 {
     if (dispositivos.isEmpty())
         return QStringLiteral("Este sistema no tiene puertos serie.");
     QStringList lista;
     for (qsizetype i = 0; i < dispositivos.size(); ++i)
-        lista << QStringLiteral("%1 = %2").arg(i + 1).arg(dispositivos[i].ruta);
-    return QStringLiteral("Puertos serie de este sistema: %1.").arg(lista.join(QStringLiteral(", ")));
+        lista << QStringLiteral("%1 = %2").arg(i + 1).arg(DescribirDispositivo(dispositivos[i]));
+    return QStringLiteral("Puertos serie de este sistema: %1.").arg(lista.join(QStringLiteral("; ")));
 }

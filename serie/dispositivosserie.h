@@ -8,9 +8,18 @@
 #include <functional>
 #include <optional>
 
+// A serial port as sysfs tells it, without opening the device.
 struct DispositivoSerie {
-    QString ruta;                 // "/dev/ttyUSB0"
-    bool admiteUnoYMedio = false; // an 8250-type UART: 2 stop bits with 5 data bits are 1.5
+    QString ruta;         // "/dev/ttyUSB0"
+    QString controlador;  // "8250" for a built-in UART; else the driver's name ("pl2303", "cdc_acm")
+    bool incorporado = false;
+    int tipoUart = 0;     // the serial core's type of a ttyS UART: 4 is a 16550A
+    // Of the USB device behind an adapter; empty for built-in ports.
+    QString fabricante;
+    QString producto;
+    QString numeroSerie;
+    QString idVendedor;
+    QString idProducto;
 
     bool operator==(const DispositivoSerie &) const = default;
 };
@@ -30,5 +39,10 @@ using FuenteDispositivos = std::function<QList<DispositivoSerie>()>;
 std::optional<DispositivoSerie> DispositivoDePuerto(qint16 numero,
                                                     const QList<DispositivoSerie> &dispositivos);
 
-// "1 = /dev/ttyS0, 2 = /dev/ttyUSB0", or a sentence saying there is none.
+// What tells one port from another: "/dev/ttyUSB0 (Prolific Technology Inc.
+// USB-Serial Controller, n.º de serie A1, USB 067b:2303)", "/dev/ttyS0
+// (puerto incorporado, UART 16550A)", or the path alone.
+QString DescribirDispositivo(const DispositivoSerie &dispositivo);
+
+// "1 = …; 2 = …", or a sentence saying there is none.
 QString DescribirDispositivos(const QList<DispositivoSerie> &dispositivos);

@@ -1,18 +1,15 @@
 #include "puertoserie.h"
 
+#include "bitsparada.h"
+#include "bloqueo.h"
 #include "errorpuerto.h"
 #include "lineaterminal.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <QLockFile>
-#include <QStandardPaths>
-#include <QStringList>
 #include <QThread>
 
 #include <grp.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,31 +36,12 @@ QSerialPort::Parity ParidadQt(char paridad)
     }
 }
 
-// The process that holds the port's lock file, as QSerialPort writes it in
-// the first of these folders that serves.
-std::optional<qint64> DuenoDelBloqueo(const QString &ruta)
+ErrorPuerto EnUsoPorOtro(const QString &puerto, std::optional<qint64> pid)
 {
-    QString nombre = ruta;
-    if (nombre.startsWith(u"/dev/"))
-        nombre.remove(0, 5);
-    nombre.replace(u'/', u'_');
-    const QStringList carpetas{
-        QStringLiteral("/var/lock"),      QStringLiteral("/etc/locks"),
-        QStringLiteral("/var/spool/locks"), QStringLiteral("/var/spool/uucp"),
-        QStringLiteral("/tmp"),           QStringLiteral("/var/tmp"),
-        QStringLiteral("/var/lock/lockdev"), QStringLiteral("/run/lock"),
-        QStandardPaths::writableLocation(QStandardPaths::TempLocation)};
-    for (const QString &carpeta : carpetas) {
-        const QString archivo = carpeta + QStringLiteral("/LCK..") + nombre;
-        if (!QFileInfo::exists(archivo))
-            continue;
-        qint64 pid = 0;
-        QString equipo, aplicacion;
-        if (QLockFile(archivo).getLockInfo(&pid, &equipo, &aplicacion) && pid > 0
-            && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))
-            return pid;
-    }
-    return std::nullopt;
+    const QString quien = pid ? QStringLiteral(" (proceso %1)").arg(*pid) : QString();
+    return ErrorPuerto(QStringLiteral("El puerto %1 está en uso por otro programa%2. Ciérrelo y vuelva "
+                                      "a intentar.")
+                           .arg(puerto, quien));
 }
 
 QString GrupoDe(const QString &ruta)
@@ -86,6 +64,7 @@ PuertoSerie::PuertoSerie(QObject *parent)
     : QObject(parent)
     , m_puerto(this)
     , m_fuente([] { return ListarDispositivosSerie(); })
+    , m_carpetasBloqueo(CarpetasBloqueoQt())
 {
     // Nothing is read from the line; what the device sends is dropped so that
     // it does not pile up.
@@ -116,6 +95,11 @@ PuertoSerie::~PuertoSerie()
 void PuertoSerie::FijarFuenteDispositivos(FuenteDispositivos fuente)
 {
     m_fuente = std::move(fuente);
+}
+
+void PuertoSerie::FijarCarpetasBloqueo(QStringList carpetas)
+{
+    m_carpetasBloqueo = std::move(carpetas);
 }
 
 void PuertoSerie::FijarConfiguracion(const QString &texto)
@@ -174,25 +158,15 @@ void PuertoSerie::Abrir()
                                          "de 5 a 8 bits de datos.")
                               .arg(NombrePuerto()));
 
-    QSerialPort::StopBits parada = QSerialPort::OneStop;
-    switch (linea.bitsParada) {
-    case BitsParada::Uno:
-        break;
-    case BitsParada::Dos:
-        parada = QSerialPort::TwoStop;
-        break;
-    case BitsParada::UnoYMedio:
-        // Linux has no setting for 1.5; an 8250-type UART sends 1.5 stop bits
-        // when asked for 2 with 5 data bits.
-        if (linea.bitsDatos != 5 || !m_dispositivo->admiteUnoYMedio)
-            throw ErrorPuerto(QStringLiteral("El puerto %1 no admite 1.5 bits de parada: solo los "
-                                             "puertos serie incorporados (ttyS) los envían, y "
-                                             "únicamente con 5 bits de datos.")
-                                  .arg(NombrePuerto()));
-        parada = QSerialPort::TwoStop;
-        break;
-    }
+    // Termios asks for more than one stop bit with one flag; whether the
+    // driver then sends 1.5 or 2 with 5 data bits depends on the driver.
+    if (const std::optional<QString> rechazo =
+            RechazoDeParada(linea, m_dispositivo->controlador, NombrePuerto()))
+        throw ErrorPuerto(*rechazo);
+    const QSerialPort::StopBits parada =
+        linea.bitsParada == BitsParada::Uno ? QSerialPort::OneStop : QSerialPort::TwoStop;
 
+    RechazarSiOtroLoTiene();
     m_puerto.setPortName(m_dispositivo->ruta);
     m_puerto.setBaudRate(linea.velocidad);
     m_puerto.setDataBits(static_cast<QSerialPort::DataBits>(linea.bitsDatos));
@@ -200,9 +174,32 @@ void PuertoSerie::Abrir()
     m_puerto.setStopBits(parada);
     m_puerto.setFlowControl(QSerialPort::NoFlowControl);
     m_comprobacionPendiente = false;
+    m_plazo.reset();
+    m_descartados = 0;
     if (!m_puerto.open(QIODevice::ReadWrite))
         FalloApertura();
+    TomarFlock();
     ComprobarLinea();
+}
+
+void PuertoSerie::RechazarSiOtroLoTiene() const
+{
+    // Qt's own lock class judges a lock file that names no application of
+    // Qt's stale, and deletes it when it may: another program's lock is
+    // looked at first, and left as it is.
+    if (const std::optional<qint64> pid =
+            DuenoDelBloqueo(m_dispositivo->ruta, m_carpetasBloqueo, false))
+        throw EnUsoPorOtro(NombrePuerto(), pid);
+}
+
+void PuertoSerie::TomarFlock()
+{
+    // picocom, tio and others hold a port with flock() alone. Holding it too
+    // lets them see TQX; it goes with the descriptor when the port closes.
+    if (::flock(m_puerto.handle(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+        return;
+    m_puerto.close();
+    throw EnUsoPorOtro(NombrePuerto(), std::nullopt);
 }
 
 void PuertoSerie::FalloApertura()
@@ -218,20 +215,15 @@ void PuertoSerie::FalloApertura()
     case QSerialPort::PermissionError:
         // Qt says the same for a port held by another program and for one
         // the user may not open.
-        if (const std::optional<qint64> pid = DuenoDelBloqueo(ruta))
-            throw ErrorPuerto(QStringLiteral("El puerto %1 está en uso por otro programa "
-                                             "(proceso %2). Ciérrelo y vuelva a intentar.")
-                                  .arg(NombrePuerto())
-                                  .arg(*pid));
+        if (const std::optional<qint64> pid = DuenoDelBloqueo(ruta, m_carpetasBloqueo, true))
+            throw EnUsoPorOtro(NombrePuerto(), pid);
         if (SinPermiso(ruta))
             throw ErrorPuerto(QStringLiteral("No tiene permiso para usar el puerto %1. El "
                                              "dispositivo pertenece al grupo «%2»: agregue su "
                                              "usuario a ese grupo (sudo usermod -aG %2 $USER) "
                                              "y vuelva a iniciar la sesión.")
                                   .arg(NombrePuerto(), GrupoDe(ruta)));
-        throw ErrorPuerto(QStringLiteral("El puerto %1 está en uso por otro programa. Ciérrelo "
-                                         "y vuelva a intentar.")
-                              .arg(NombrePuerto()));
+        throw EnUsoPorOtro(NombrePuerto(), std::nullopt);
     case QSerialPort::UnsupportedOperationError:
         throw ErrorPuerto(QStringLiteral("El puerto %1 no admite la configuración «%2»: %3")
                               .arg(NombrePuerto(), m_configuracion->texto, motivo));
@@ -283,32 +275,62 @@ void PuertoSerie::Escribir(const QByteArray &bytes)
                               .arg(NombrePuerto(), m_puerto.errorString()));
 }
 
-qint64 PuertoSerie::VaciarSalida()
+qint64 PuertoSerie::Pendientes() const
 {
-    const int descriptor = m_puerto.handle();
-    const ConfiguracionLinea &linea = *m_configuracion;
-    const qint64 pendientes =
-        m_puerto.bytesToWrite() + qMax(0, LineaTerminal::BytesEnSalida(descriptor));
-    // Twice the time the bytes take on the line, and half a second for the
-    // driver to get going.
-    const qint64 bitsPorByte = 1 + linea.bitsDatos + (linea.paridad != 'n' ? 1 : 0) + 2;
-    QDeadlineTimer plazo(500 + pendientes * bitsPorByte * 2000 / linea.velocidad);
+    if (!m_puerto.isOpen())
+        return 0;
+    return m_puerto.bytesToWrite() + qMax(0, LineaTerminal::BytesEnSalida(m_puerto.handle()));
+}
 
-    while (m_puerto.bytesToWrite() > 0 && !plazo.hasExpired()) {
-        const int espera = int(qMax<qint64>(1, plazo.remainingTime()));
+const QDeadlineTimer &PuertoSerie::Plazo()
+{
+    if (!m_plazo) {
+        // Twice the time the bytes take on the line, and half a second for
+        // the driver to get going.
+        const ConfiguracionLinea &linea = *m_configuracion;
+        const qint64 bitsPorByte = 1 + linea.bitsDatos + (linea.paridad != 'n' ? 1 : 0) + 2;
+        m_plazo = QDeadlineTimer(500 + Pendientes() * bitsPorByte * 2000 / linea.velocidad);
+    }
+    return *m_plazo;
+}
+
+bool PuertoSerie::PlazoVencido() const
+{
+    return m_plazo && m_plazo->hasExpired();
+}
+
+bool PuertoSerie::EsperarSalida(int ms)
+{
+    if (!m_puerto.isOpen())
+        return true;
+    const QDeadlineTimer fin = qMin(Plazo(), QDeadlineTimer(ms));
+    const int descriptor = m_puerto.handle();
+    while (m_puerto.bytesToWrite() > 0 && !fin.hasExpired()) {
+        const int espera = int(qMax<qint64>(1, fin.remainingTime()));
         if (!m_puerto.waitForBytesWritten(espera) && LineaTerminal::Colgado(descriptor))
             break;
     }
     while (m_puerto.bytesToWrite() == 0 && LineaTerminal::BytesEnSalida(descriptor) > 0
-           && !plazo.hasExpired() && !LineaTerminal::Colgado(descriptor))
+           && !fin.hasExpired() && !LineaTerminal::Colgado(descriptor))
         QThread::msleep(2);
+    return Pendientes() == 0;
+}
 
-    const qint64 sinEnviar =
-        m_puerto.bytesToWrite() + qMax(0, LineaTerminal::BytesEnSalida(descriptor));
+void PuertoSerie::Descartar()
+{
+    m_descartados += Pendientes();
+    m_puerto.clear(QSerialPort::Output);
+}
+
+qint64 PuertoSerie::VaciarSalida()
+{
+    EsperarSalida(int(qMax<qint64>(0, Plazo().remainingTime())));
+    const qint64 sinEnviar = Pendientes();
     if (sinEnviar == 0)
-        LineaTerminal::Drenar(descriptor);
+        LineaTerminal::Drenar(m_puerto.handle());
     else
         m_puerto.clear(QSerialPort::Output);
+    m_plazo.reset();
     return sinEnviar;
 }
 
@@ -317,7 +339,13 @@ void PuertoSerie::Cerrar()
     if (!m_puerto.isOpen())
         return;
     const qint64 sinEnviar = VaciarSalida();
+    const qint64 descartados = std::exchange(m_descartados, 0);
     m_puerto.close();
+    if (descartados > 0)
+        throw ErrorPuerto(QStringLiteral("Se descartaron %1 bytes que no se habían enviado al puerto "
+                                         "%2. El puerto se cerró.")
+                              .arg(descartados)
+                              .arg(NombrePuerto()));
     if (sinEnviar > 0)
         throw ErrorPuerto(QStringLiteral("No se enviaron %1 bytes al puerto %2: el dispositivo no "
                                          "los recibió a tiempo. El puerto se cerró.")
@@ -336,6 +364,8 @@ void PuertoSerie::ComprobarDispositivo()
     }
     const qint64 perdidos = m_puerto.bytesToWrite();
     m_puerto.close();
+    m_plazo.reset();
+    m_descartados = 0;
     QString descripcion = QStringLiteral("Se perdió la conexión con el puerto %1: el dispositivo "
                                          "ya no responde (¿se desconectó?).")
                               .arg(NombrePuerto());

@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QObject>
 #include <QSerialPort>
+#include <QDeadlineTimer>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -23,6 +25,9 @@ public:
     ~PuertoSerie() override;
 
     void FijarFuenteDispositivos(FuenteDispositivos fuente);
+    // Where other programs' lock files are looked for; Qt's folders unless
+    // a test gives its own.
+    void FijarCarpetasBloqueo(QStringList carpetas);
 
     void FijarConfiguracion(const QString &texto);
     void FijarPuerto(qint16 numero);
@@ -31,6 +36,17 @@ public:
     // need. Throws when some could not be sent; the port is closed all the same.
     void Cerrar();
     void Escribir(const QByteArray &bytes);
+
+    // Closing in steps, so that a window can stay responsive while what is
+    // queued goes out. The time limit starts with the first call and holds
+    // until the port closes.
+    // Bytes still to go out: TQX's queue and the driver's.
+    qint64 Pendientes() const;
+    // Waits up to `ms`, and never past the limit; true when nothing is left.
+    bool EsperarSalida(int ms);
+    bool PlazoVencido() const;
+    // Drops what is queued; Cerrar then says how much went.
+    void Descartar();
 
     bool Abierto() const;
     // The devices that port numbers stand for right now, port 1 first.
@@ -46,11 +62,17 @@ private:
     void ExigirCerrado() const;
     [[noreturn]] void FalloApertura();
     void ComprobarLinea();
+    void RechazarSiOtroLoTiene() const;
+    void TomarFlock();
+    const QDeadlineTimer &Plazo();
     qint64 VaciarSalida();
     QString NombrePuerto() const;
 
     QSerialPort m_puerto;
     FuenteDispositivos m_fuente;
+    QStringList m_carpetasBloqueo;
+    std::optional<QDeadlineTimer> m_plazo;
+    qint64 m_descartados = 0;
     std::optional<ConfiguracionLinea> m_configuracion;
     std::optional<DispositivoSerie> m_dispositivo;
     qint16 m_numero = 0;

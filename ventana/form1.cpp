@@ -2,10 +2,13 @@
 
 #include "comando/codificarcomando.h"
 #include "comando/textoetiqueta.h"
+#include "caracteresenteros.h"
 #include "comun/mensaje.h"
+#include "dialogovaciado.h"
 #include "form2.h"
 #include "fuentes.h"
 #include "funciones.h"
+#include "listaeditable.h"
 #include "listapuertos.h"
 #include "paginaprueba.h"
 #include "serie/errorpuerto.h"
@@ -13,7 +16,6 @@
 #include "twips.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -46,14 +48,6 @@ QLabel *Etiqueta(QWidget *padre, const char *nombre, const QString &texto, int i
     etiqueta->move(Twips(izquierda), Twips(arriba));
     etiqueta->adjustSize();
     return etiqueta;
-}
-
-QComboBox *Lista(QComboBox *lista)
-{
-    lista->setEditable(true);
-    // What the user types is no item of the list.
-    lista->setInsertPolicy(QComboBox::NoInsert);
-    return lista;
 }
 
 QPushButton *Boton(QPushButton *boton, const QString &texto)
@@ -115,15 +109,14 @@ void Form1::CrearControles()
     const QFont titulos = FuenteSans(9.75, true);
     LblPuerto = Etiqueta(area, "LblPuerto", QStringLiteral("Puerto"), 360, 360, titulos);
     CmbPuerto = Crear<ListaPuertos>(area, "CmbPuerto", 2040, 360, 1335, 315);
-    Lista(CmbPuerto);
     LblVelocidad = Etiqueta(area, "LblVelocidad", QStringLiteral("Velocidad"), 360, 960, titulos);
-    CmbVelocidad = Lista(Crear<QComboBox>(area, "CmbVelocidad", 2040, 960, 1335, 315));
+    CmbVelocidad = Crear<ListaEditable>(area, "CmbVelocidad", 2040, 960, 1335, 315);
     LblBitsDatos = Etiqueta(area, "LblBitsDatos", QStringLiteral("Bits de Datos"), 360, 1560, titulos);
-    CmbBitsDatos = Lista(Crear<QComboBox>(area, "CmbBitsDatos", 2040, 1560, 1335, 315));
+    CmbBitsDatos = Crear<ListaEditable>(area, "CmbBitsDatos", 2040, 1560, 1335, 315);
     LblParidad = Etiqueta(area, "LblParidad", QStringLiteral("Paridad"), 3840, 360, titulos);
-    CmbParidad = Lista(Crear<QComboBox>(area, "CmbParidad", 5640, 360, 1455, 315));
+    CmbParidad = Crear<ListaEditable>(area, "CmbParidad", 5640, 360, 1455, 315);
     LblBitParada = Etiqueta(area, "LblBitParada", QStringLiteral("Bits de Parada"), 3840, 960, titulos);
-    CmbBitParada = Lista(Crear<QComboBox>(area, "CmbBitParada", 5640, 960, 1455, 315));
+    CmbBitParada = Crear<ListaEditable>(area, "CmbBitParada", 5640, 960, 1455, 315);
     BtnAceptarConfiguracion = Boton(
         Crear<QPushButton>(area, "BtnAceptarConfiguracion", 4920, 1560, 1095, 375),
         QStringLiteral("Aceptar"));
@@ -133,6 +126,7 @@ void Form1::CrearControles()
     LblIngresoComando = Etiqueta(area, "LblIngresoComando", QStringLiteral("Comando:"), 360, 480, font());
     TxtIngresoComando = Crear<QLineEdit>(area, "TxtIngresoComando", 1200, 360, 3855, 375);
     TxtIngresoComando->setMaxLength(35);
+    TxtIngresoComando->setValidator(new CaracteresEnteros(TxtIngresoComando));
     BtnAceptar = Boton(Crear<QPushButton>(area, "BtnAceptar", 1680, 960, 855, 375),
                        QStringLiteral("Aceptar"));
     BtnCancelar = Boton(Crear<QPushButton>(area, "BtnCancelar", 3240, 960, 855, 375),
@@ -187,7 +181,7 @@ void Form1::Conectar()
 {
     // Only a pick by the user reaches the settings: filling or emptying a
     // list, or typing over its text, does not.
-    const auto elegir = [this](QComboBox *lista, ListaSerie tipo) {
+    const auto elegir = [this](ListaEditable *lista, ListaSerie tipo) {
         connect(lista, &QComboBox::activated, this, [this, tipo](int posicion) {
             ElegirItem(Parametros, tipo, static_cast<qint16>(posicion));
         });
@@ -203,7 +197,7 @@ void Form1::Conectar()
         QStringList descripciones;
         for (int numero = 1; numero <= cantidad; ++numero)
             descripciones << (numero <= dispositivos.size()
-                                  ? dispositivos.at(numero - 1).ruta
+                                  ? DescribirDispositivo(dispositivos.at(numero - 1))
                                   : QStringLiteral("Este sistema no tiene un puerto serie %1").arg(numero));
         return descripciones;
     });
@@ -274,10 +268,16 @@ void Form1::VolverAConfiguracion()
     CmbPuerto->setFocus();
 }
 
-void Form1::BtnMConfiguracion_Click()
+void Form1::CerrarPuerto()
 {
     // The port is closed even when it fails; the user learns what did not go out.
+    EsperarEnvioPendiente(*MSComm1, this);
     IntentarEnPuerto([this] { MSComm1->Cerrar(); });
+}
+
+void Form1::BtnMConfiguracion_Click()
+{
+    CerrarPuerto();
     VolverAConfiguracion();
 }
 
@@ -296,6 +296,8 @@ void Form1::BtnAceptar_Click()
     case ResultadoComando::Estado::Fallo:
         MostrarMensaje(resultado.descripcion, QStringLiteral("Error"));
         ComandoPendiente.clear();
+        // The label keeps its text, but its bytes are no longer what would go out.
+        LblComando->setToolTip(QString());
         break;
     }
 }
@@ -337,7 +339,7 @@ void Form1::MSComm1_PuertoPerdido(const QString &descripcion)
 void Form1::closeEvent(QCloseEvent *evento)
 {
     // What the user sent still goes out before the port is let go.
-    IntentarEnPuerto([this] { MSComm1->Cerrar(); });
+    CerrarPuerto();
     if (m_acerca)
         m_acerca->close();
     evento->accept();

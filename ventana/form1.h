@@ -18,10 +18,10 @@
 #include <QPointer>
 
 class Form2;
+class ListaEditable;
 class ListaPuertos;
 class PuertoSerie;
 class QAction;
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -41,13 +41,13 @@ public:
     QLabel *LblPuerto;
     ListaPuertos *CmbPuerto;
     QLabel *LblVelocidad;
-    QComboBox *CmbVelocidad;
+    ListaEditable *CmbVelocidad;
     QLabel *LblBitsDatos;
-    QComboBox *CmbBitsDatos;
+    ListaEditable *CmbBitsDatos;
     QLabel *LblParidad;
-    QComboBox *CmbParidad;
+    ListaEditable *CmbParidad;
     QLabel *LblBitParada;
-    QComboBox *CmbBitParada;
+    ListaEditable *CmbBitParada;
     QPushButton *BtnAceptarConfiguracion;
 
     // Command group.
@@ -92,6 +92,7 @@ private:
     void BtnM1Acerca_Click();
     void MSComm1_PuertoPerdido(const QString &descripcion);
 
+    void CerrarPuerto();
     void VolverAConfiguracion();
     void MostrarComando();
     ModoComando ModoSeleccionado() const;

@@ -1,9 +1,9 @@
 #include "funciones.h"
 
 #include "form1.h"
+#include "listaeditable.h"
 #include "listapuertos.h"
 
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,7 +38,7 @@ void MostrarModoConfiguracion(Form1 &ventana, bool visible)
 
 void CargarListas(Form1 &ventana)
 {
-    const std::array<std::pair<QComboBox *, ListaSerie>, 5> listas{{
+    const std::array<std::pair<ListaEditable *, ListaSerie>, 5> listas{{
         {ventana.CmbPuerto, ListaSerie::Puerto},
         {ventana.CmbVelocidad, ListaSerie::Velocidad},
         {ventana.CmbBitsDatos, ListaSerie::BitsDatos},
@@ -52,29 +52,22 @@ void CargarListas(Form1 &ventana)
         const QString texto = lista->currentText();
         lista->addItems(ItemsLista(tipo));
         lista->setCurrentIndex(posicion);
-        MostrarTexto(lista, texto);
+        lista->MostrarTexto(texto);
     }
 }
 
 void LimpiarListas(Form1 &ventana)
 {
-    const std::array<QComboBox *, 5> listas{ventana.CmbBitParada, ventana.CmbBitsDatos,
-                                            ventana.CmbParidad, ventana.CmbPuerto,
-                                            ventana.CmbVelocidad};
-    for (QComboBox *lista : listas)
+    const std::array<ListaEditable *, 5> listas{ventana.CmbBitParada, ventana.CmbBitsDatos,
+                                                ventana.CmbParidad, ventana.CmbPuerto,
+                                                ventana.CmbVelocidad};
+    for (ListaEditable *lista : listas)
         lista->clear();
-    MostrarTexto(ventana.CmbBitsDatos, QStringLiteral("Bits de datos"));
-    MostrarTexto(ventana.CmbParidad, QStringLiteral("Paridad"));
-    MostrarTexto(ventana.CmbPuerto, QStringLiteral("Puerto"));
-    MostrarTexto(ventana.CmbVelocidad, QStringLiteral("Velocidad"));
-    MostrarTexto(ventana.CmbBitParada, QStringLiteral("Bits de parada"));
-}
-
-void MostrarTexto(QComboBox *lista, const QString &texto)
-{
-    lista->setEditText(texto);
-    // From its start: a text wider than the box still shows its beginning.
-    lista->lineEdit()->setCursorPosition(0);
+    ventana.CmbBitsDatos->FijarTextoInicial(QStringLiteral("Bits de datos"));
+    ventana.CmbParidad->FijarTextoInicial(QStringLiteral("Paridad"));
+    ventana.CmbPuerto->FijarTextoInicial(QStringLiteral("Puerto"));
+    ventana.CmbVelocidad->FijarTextoInicial(QStringLiteral("Velocidad"));
+    ventana.CmbBitParada->FijarTextoInicial(QStringLiteral("Bits de parada"));
 }
 
 void LimpiarComando(Form1 &ventana, QByteArray &comando)

@@ -3,8 +3,6 @@
 #include <QByteArray>
 
 class Form1;
-class QComboBox;
-class QString;
 
 // What acts on the main window's controls as a whole.
 
@@ -19,6 +17,3 @@ void CargarListas(Form1 &ventana);
 // Empties the five lists and gives them back their initial texts.
 void LimpiarListas(Form1 &ventana);
 void LimpiarComando(Form1 &ventana, QByteArray &comando);
-
-// Sets the text of a list's edit box, as typed text it is not a pick.
-void MostrarTexto(QComboBox *lista, const QString &texto);

@@ -3,7 +3,7 @@
 #include <utility>
 
 ListaPuertos::ListaPuertos(QWidget *parent)
-    : QComboBox(parent)
+    : ListaEditable(parent)
 {
 }
 
@@ -24,5 +24,5 @@ void ListaPuertos::ActualizarDescripciones()
 void ListaPuertos::showPopup()
 {
     ActualizarDescripciones();
-    QComboBox::showPopup();
+    ListaEditable::showPopup();
 }

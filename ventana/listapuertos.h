@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QComboBox>
+#include "listaeditable.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -8,7 +9,7 @@
 // The list of port numbers. Each item's tooltip tells the device that the
 // number stands for when the list is opened, so that a freshly plugged
 // adapter shows, and nothing is looked up before the user asks.
-class ListaPuertos : public QComboBox
+class ListaPuertos : public ListaEditable
 {
     Q_OBJECT
 

@@ -1,0 +1,112 @@
+#include "sysfsfalso.h"
+
+#include <QDir>
+#include <QFile>
+
+SysfsFalso::SysfsFalso()
+{
+    if (!m_raiz.isValid())
+        qFatal("no se pudo crear la carpeta del sysfs falso");
+    Carpeta(QStringLiteral("class/tty"));
+}
+
+QString SysfsFalso::ClaseTty() const
+{
+    return Ruta(QStringLiteral("class/tty"));
+}
+
+QString SysfsFalso::Ruta(const QString &relativa) const
+{
+    return m_raiz.filePath(relativa);
+}
+
+void SysfsFalso::Carpeta(const QString &relativa) const
+{
+    if (!QDir().mkpath(Ruta(relativa)))
+        qFatal("no se pudo crear %s", qPrintable(relativa));
+}
+
+void SysfsFalso::Archivo(const QString &relativa, const QString &contenido) const
+{
+    QFile archivo(Ruta(relativa));
+    if (!archivo.open(QIODevice::WriteOnly))
+        qFatal("no se pudo escribir %s", qPrintable(relativa));
+    archivo.write(contenido.toUtf8() + '\n');
+}
+
+void SysfsFalso::Enlace(const QString &relativa, const QString &destino) const
+{
+    if (!QFile::link(Ruta(destino), Ruta(relativa)))
+        qFatal("no se pudo enlazar %s", qPrintable(relativa));
+}
+
+void SysfsFalso::Uart(const QString &nombre, int tipo)
+{
+    const QString puerto = QStringLiteral("devices/platform/serial8250/serial8250:0/serial8250:0.%1")
+                               .arg(nombre.mid(4));
+    Carpeta(puerto);
+    Carpeta(QStringLiteral("bus/serial-base/drivers/port"));
+    Enlace(puerto + QStringLiteral("/driver"), QStringLiteral("bus/serial-base/drivers/port"));
+    Carpeta(QStringLiteral("class/tty/") + nombre);
+    Enlace(QStringLiteral("class/tty/%1/device").arg(nombre), puerto);
+    Archivo(QStringLiteral("class/tty/%1/type").arg(nombre), QString::number(tipo));
+}
+
+QString SysfsFalso::DispositivoUsb(const QString &vendedor, const QString &producto,
+                                   const QString &fabricante, const QString &nombreProducto,
+                                   const QString &numeroSerie)
+{
+    const QString usb = QStringLiteral("devices/pci0000:00/0000:00:14.0/usb1/1-%1").arg(++m_usb);
+    Carpeta(usb);
+    Archivo(usb + QStringLiteral("/idVendor"), vendedor);
+    Archivo(usb + QStringLiteral("/idProduct"), producto);
+    if (!fabricante.isEmpty())
+        Archivo(usb + QStringLiteral("/manufacturer"), fabricante);
+    if (!nombreProducto.isEmpty())
+        Archivo(usb + QStringLiteral("/product"), nombreProducto);
+    if (!numeroSerie.isEmpty())
+        Archivo(usb + QStringLiteral("/serial"), numeroSerie);
+    return usb;
+}
+
+void SysfsFalso::Usb(const QString &nombre, const QString &controlador, const QString &vendedor,
+                     const QString &producto, const QString &fabricante,
+                     const QString &nombreProducto, const QString &numeroSerie)
+{
+    const QString usb = DispositivoUsb(vendedor, producto, fabricante, nombreProducto, numeroSerie);
+    const QString interfaz = usb + QStringLiteral("/%1:1.0").arg(usb.section(u'/', -1));
+    const QString puerto = interfaz + u'/' + nombre;
+    const QString driver = QStringLiteral("bus/usb-serial/drivers/") + controlador;
+    Carpeta(puerto);
+    Carpeta(driver);
+    Enlace(puerto + QStringLiteral("/driver"), driver);
+    Carpeta(QStringLiteral("class/tty/") + nombre);
+    Enlace(QStringLiteral("class/tty/%1/device").arg(nombre), puerto);
+}
+
+void SysfsFalso::Acm(const QString &nombre, const QString &vendedor, const QString &producto)
+{
+    const QString usb = DispositivoUsb(vendedor, producto, {}, {}, {});
+    const QString interfaz = usb + QStringLiteral("/%1:1.0").arg(usb.section(u'/', -1));
+    Carpeta(interfaz);
+    Carpeta(QStringLiteral("bus/usb/drivers/cdc_acm"));
+    Enlace(interfaz + QStringLiteral("/driver"), QStringLiteral("bus/usb/drivers/cdc_acm"));
+    Carpeta(QStringLiteral("class/tty/") + nombre);
+    Enlace(QStringLiteral("class/tty/%1/device").arg(nombre), interfaz);
+}
+
+void SysfsFalso::Incorporado(const QString &nombre, const QString &controlador)
+{
+    const QString dispositivo = QStringLiteral("devices/platform/soc/%1").arg(nombre);
+    const QString driver = QStringLiteral("bus/amba/drivers/") + controlador;
+    Carpeta(dispositivo);
+    Carpeta(driver);
+    Enlace(dispositivo + QStringLiteral("/driver"), driver);
+    Carpeta(QStringLiteral("class/tty/") + nombre);
+    Enlace(QStringLiteral("class/tty/%1/device").arg(nombre), dispositivo);
+}
+
+void SysfsFalso::Virtual(const QString &nombre)
+{
+    Carpeta(QStringLiteral("class/tty/") + nombre);
+}

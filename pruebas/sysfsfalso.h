@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A sysfs tree of the test's own, shaped like the real one: class/tty/NAME
+// with its device link into devices/, and each device's driver link into
+// bus/*/drivers/. Nothing in it is a device.
+class SysfsFalso
+{
+public:
+    SysfsFalso();
+
+    // /class/tty of the tree, for the port listing.
+    QString ClaseTty() const;
+
+    // A ttyS of the 8250 driver; type 0 is a slot with no UART. As on
+    // recent kernels, its device is bound to the serial core's "port".
+    void Uart(const QString &nombre, int tipo);
+    // A ttyUSB below a USB interface and device; `controlador` names the
+    // usb-serial driver.
+    void Usb(const QString &nombre, const QString &controlador, const QString &vendedor,
+             const QString &producto, const QString &fabricante = {},
+             const QString &nombreProducto = {}, const QString &numeroSerie = {});
+    // A ttyACM: the tty's device is the interface, bound to cdc_acm.
+    void Acm(const QString &nombre, const QString &vendedor, const QString &producto);
+    // A built-in UART of another family (ttyAMA), bound to `controlador`.
+    void Incorporado(const QString &nombre, const QString &controlador);
+    // A tty with no hardware: a virtual console, a pseudo-terminal.
+    void Virtual(const QString &nombre);
+
+private:
+    QString Ruta(const QString &relativa) const;
+    void Carpeta(const QString &relativa) const;
+    void Archivo(const QString &relativa, const QString &contenido) const;
+    void Enlace(const QString &relativa, const QString &destino) const;
+    QString DispositivoUsb(const QString &vendedor, const QString &producto,
+                           const QString &fabricante, const QString &nombreProducto,
+                           const QString &numeroSerie);
+
+    QTemporaryDir m_raiz;
+    int m_usb = 0;
+};
