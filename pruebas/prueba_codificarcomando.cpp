@@ -82,6 +82,8 @@ void PruebaCodificarComando::correctos_data()
     QTest::newRow("texto con espacio") << "hola mundo" << T << C << QByteArray("hola mundo");
     QTest::newRow("texto acentos") << u"Cía €"_s << T << C << Hex("43ed612080");
     QTest::newRow("texto espacios intactos") << "  a  " << T << C << QByteArray("  a  ");
+    // "á" pasted as "a" and a combining acute accent: one character, one byte.
+    QTest::newRow("texto acento descompuesto") << u"Ci\u0301a"_s << T << C << Hex("43ed61");
 }
 
 void PruebaCodificarComando::correctos()
@@ -137,6 +139,9 @@ void PruebaCodificarComando::fallos_data()
     QTest::newRow("hex 10000") << "10000" << H << C << Desborde;
     QTest::newRow("hex FFFF8000") << "FFFF8000" << H << C << Desborde;
     QTest::newRow("hex nueve digitos") << "123456789" << H << C << Desborde;
+    // 2^32 and 2^32 + FF: without saturation they would wrap to 00 and FF.
+    QTest::newRow("hex 100000000") << "100000000" << H << C << Desborde;
+    QTest::newRow("hex 1000000FF") << "1000000FF" << H << C << Desborde;
     QTest::newRow("hex ceros y 100") << "000000000100" << H << C << Invalido;
     QTest::newRow("hex primero bueno luego malo") << "41 100" << H << C << Invalido;
 
@@ -144,6 +149,9 @@ void PruebaCodificarComando::fallos_data()
                                      << TipoFallo::CaracterInvalido;
     QTest::newRow("texto emoji") << u"hola \U0001F600"_s << ModoComando::Texto << C
                                  << TipoFallo::CaracterInvalido;
+    // No character of the code page is a "q" with an accent.
+    QTest::newRow("texto acento sin forma compuesta") << u"q\u0301"_s << ModoComando::Texto << C
+                                                      << TipoFallo::CaracterInvalido;
 }
 
 void PruebaCodificarComando::fallos()
