@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Cía. Zarvel
 """Times TQX's start against a minimal Qt window, under one X server.
 
 For each run: from process start to its first window being mapped, and the

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Cía. Zarvel
 # Measures how fast TQX starts and how much memory it holds then, against the
 # floor that any Qt 6 program pays: a QMainWindow with a menu bar and a label.
 # Usage: sh herramientas/arranque.sh [veces]

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Cía. Zarvel
 # Takes the README's pictures of TQX under Xvfb, into docs/capturas/.
 # Port 1 is a pseudo-terminal of the picture program, never a real port.
 set -eu

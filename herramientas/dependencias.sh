@@ -1,5 +1,19 @@
-# Installs the Debian packages that TQX needs and are missing.
-# Sourced by the other scripts; the packages come as arguments.
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Cía. Zarvel
+# Installs the Debian packages that TQX needs and are missing. The other
+# scripts source it and name the packages; run by itself, as root, it
+# installs everything the build and the tests need, so that root never has
+# to build inside a user's clone:
+#
+#     sh herramientas/dependencias.sh
+
+PAQUETES_COMPILACION="cmake make g++ qt6-base-dev qt6-serialport-dev"
+# What the package and its test need besides.
+PAQUETES_PAQUETE="dpkg-dev debhelper lintian file desktop-file-utils appstream man-db"
+# libFuzzer comes with clang's runtime.
+PAQUETES_FUZZ="clang libclang-rt-14-dev"
+
 instalar_faltantes() {
     faltan=""
     for paquete in "$@"; do
@@ -8,19 +22,27 @@ instalar_faltantes() {
         fi
     done
     [ -z "$faltan" ] && return 0
-    echo "Instalando paquetes de Debian:$faltan"
     if [ "$(id -u)" -eq 0 ]; then
         como=""
-    else
+    elif command -v sudo >/dev/null 2>&1; then
         como="sudo"
+    else
+        echo "Faltan paquetes de Debian:$faltan" >&2
+        echo "Este usuario no tiene sudo. Instálelos como root (por ejemplo con «su -») con:" >&2
+        echo "    apt-get install$faltan" >&2
+        echo "o, desde esta carpeta, con: sh herramientas/dependencias.sh" >&2
+        exit 1
     fi
+    echo "Instalando paquetes de Debian:$faltan"
     $como apt-get update -q
+    # sudo resets the environment: env carries the variable past it, so that
+    # debconf asks nothing.
     # shellcheck disable=SC2086
-    DEBIAN_FRONTEND=noninteractive $como apt-get install -y -q --no-install-recommends $faltan
+    $como env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $faltan
 }
 
-PAQUETES_COMPILACION="cmake make g++ qt6-base-dev qt6-serialport-dev"
-# What the package test needs besides.
-PAQUETES_PAQUETE="dpkg-dev file desktop-file-utils appstream"
-# libFuzzer comes with clang's runtime.
-PAQUETES_FUZZ="clang libclang-rt-14-dev"
+if [ "$(basename "$0")" = dependencias.sh ]; then
+    set -eu
+    # shellcheck disable=SC2086
+    instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PAQUETE $PAQUETES_FUZZ
+fi

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Cía. Zarvel
 # Builds TQX and starts it.
 set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,13 +1,21 @@
 #!/bin/sh
-# Builds TQX's Debian package into construccion/paquete/.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Cía. Zarvel
+# Builds TQX's Debian package with dpkg-buildpackage, from a clean copy of
+# the source, into the folder given (construccion/paquete when none is).
 set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 . "$raiz/herramientas/dependencias.sh"
 # shellcheck disable=SC2086
-instalar_faltantes $PAQUETES_COMPILACION dpkg-dev file
+instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PAQUETE
 
-carpeta="$raiz/construccion/paquete"
-cmake -S "$raiz" -B "$carpeta" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build "$carpeta" --parallel "$(nproc)"
-(cd "$carpeta" && cpack -G DEB)
-ls "$carpeta"/tqx_*.deb
+salida=${1:-$raiz/construccion/paquete}
+version=$(dpkg-parsechangelog -l "$raiz/debian/changelog" -S Version)
+fuente="$salida/tqx-$version"
+rm -rf "$fuente"
+mkdir -p "$fuente"
+# The build leaves its files beside the source; a copy keeps the clone clean.
+tar -C "$raiz" --exclude=./construccion --exclude=./.git -cf - . | tar -C "$fuente" -xf -
+(cd "$fuente" && dpkg-buildpackage -us -uc -b)
+rm -rf "$fuente"
+ls "$salida/tqx_${version}_"*.deb

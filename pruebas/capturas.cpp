@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Cía. Zarvel
+
 // Takes the README's pictures of TQX in each state. Port 1 is a
 // pseudo-terminal: no serial device of the machine is ever opened.
 

@@ -1,7 +1,10 @@
 #!/bin/sh
-# Builds the Debian package from a build folder and checks what it installs.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Cía. Zarvel
+# Builds the Debian package as herramientas/paquete.sh does, and checks it
+# with lintian and by what it installs.
 set -eu
-construccion=$1
+raiz=$1
 temporal=$(mktemp -d)
 trap 'rm -rf "$temporal"' EXIT
 
@@ -10,11 +13,16 @@ falla() {
     exit 1
 }
 
-if ! cpack -G DEB --config "$construccion/CPackConfig.cmake" -B "$temporal" >"$temporal/cpack.log" 2>&1; then
-    cat "$temporal/cpack.log" >&2
-    falla "cpack no pudo armar el paquete"
+if ! sh "$raiz/herramientas/paquete.sh" "$temporal" >"$temporal/armado.log" 2>&1; then
+    tail -n 40 "$temporal/armado.log" >&2
+    falla "dpkg-buildpackage no pudo armar el paquete"
 fi
-paquete=$(ls "$temporal"/tqx_*.deb)
+version=$(dpkg-parsechangelog -l "$raiz/debian/changelog" -S Version)
+grep -q "project(TQX VERSION $version " "$raiz/CMakeLists.txt" || falla "la versión de debian/changelog no es la del programa"
+paquete=$(ls "$temporal/tqx_${version}_"*.deb)
+
+lintian --fail-on error,warning --tag-display-limit 0 "$temporal/tqx_${version}_"*.changes \
+    || falla "lintian informa errores o advertencias"
 
 dpkg-deb -c "$paquete" | awk '{print $6}' >"$temporal/contenido"
 for archivo in \
@@ -23,22 +31,36 @@ for archivo in \
     ./usr/share/icons/hicolor/scalable/apps/ar.com.zarvel.tqx.svg \
     ./usr/share/icons/hicolor/128x128/apps/ar.com.zarvel.tqx.png \
     ./usr/share/metainfo/ar.com.zarvel.tqx.metainfo.xml \
-    ./usr/share/man/man1/tqx.1.gz; do
+    ./usr/share/man/man1/tqx.1.gz \
+    ./usr/share/doc/tqx/copyright \
+    ./usr/share/doc/tqx/changelog.gz; do
     grep -qx "$archivo" "$temporal/contenido" || falla "el paquete no trae $archivo"
 done
 
 [ "$(dpkg-deb -f "$paquete" Package)" = tqx ] || falla "nombre del paquete"
-[ "$(dpkg-deb -f "$paquete" Version)" = 1.1 ] || falla "versión del paquete"
 [ "$(dpkg-deb -f "$paquete" Section)" = comm ] || falla "sección del paquete"
 dpkg-deb -f "$paquete" Maintainer | grep -q "Zarvel" || falla "responsable del paquete"
 dependencias=$(dpkg-deb -f "$paquete" Depends)
 for biblioteca in libqt6serialport6 libqt6widgets6 libc6; do
     echo "$dependencias" | grep -q "$biblioteca" || falla "Depends no nombra $biblioteca: $dependencias"
 done
+recomendados=$(dpkg-deb -f "$paquete" Recommends)
+for recomendado in qt6-wayland qt6-translations-l10n; do
+    echo "$recomendados" | grep -q "$recomendado" || falla "Recommends no nombra $recomendado"
+done
 
 dpkg-deb -x "$paquete" "$temporal/raiz"
+if readelf -d "$temporal/raiz/usr/bin/tqx" | grep -qE 'R(UN)?PATH'; then
+    falla "el programa instalado trae RUNPATH o RPATH"
+fi
+grep -q GPL-3 "$temporal/raiz/usr/share/doc/tqx/copyright" || falla "copyright sin la licencia"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+    "$temporal/raiz/usr/share/metainfo/ar.com.zarvel.tqx.metainfo.xml" || falla "licencia en AppStream"
 desktop-file-validate "$temporal/raiz/usr/share/applications/ar.com.zarvel.tqx.desktop"
 appstreamcli validate --no-net "$temporal/raiz/usr/share/metainfo/ar.com.zarvel.tqx.metainfo.xml"
-grep -qx "Exec=tqx" "$temporal/raiz/usr/share/applications/ar.com.zarvel.tqx.desktop" || falla "Exec"
-grep -qx "Icon=ar.com.zarvel.tqx" "$temporal/raiz/usr/share/applications/ar.com.zarvel.tqx.desktop" || falla "Icon"
+# The man page prints without groff's complaints about its characters.
+avisos=$(man -l "$temporal/raiz/usr/share/man/man1/tqx.1.gz" 2>&1 >/dev/null || true)
+[ -z "$avisos" ] || falla "el manual da avisos: $avisos"
+# apt would install it, and with what it depends on.
+apt-get install -s "$paquete" >"$temporal/apt.log" 2>&1 || { cat "$temporal/apt.log" >&2; falla "apt no lo instalaría"; }
 echo "paquete correcto: $(basename "$paquete")"

@@ -1,12 +1,33 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Cía. Zarvel
 # Runs a test program as the unprivileged user "nobody": root opens any
 # device and ignores exclusive use, so the permission and busy-port paths
-# only show as another user. Skipped (77) where that user cannot reach it.
+# only show as another user. The program is copied to a folder that nobody
+# can read, since the clone may sit in a private home folder. Skipped (77),
+# with the reason, only where there is no such user.
 set -eu
 programa=$1
-if ! id nobody >/dev/null 2>&1 || ! command -v runuser >/dev/null 2>&1 \
-    || ! runuser -u nobody -- test -x "$programa"; then
-    echo "nobody no puede correr $programa: se omite"
+if ! id nobody >/dev/null 2>&1 || ! command -v runuser >/dev/null 2>&1; then
+    echo "OMITIDA: no hay usuario nobody o no hay runuser en este sistema"
     exit 77
 fi
-exec runuser -u nobody -- env HOME=/tmp QT_QPA_PLATFORM=offscreen "$programa"
+carpeta=$(mktemp -d)
+trap 'rm -rf "$carpeta"' EXIT
+chmod 755 "$carpeta"
+cp "$programa" "$carpeta/"
+copia="$carpeta/$(basename "$programa")"
+chmod 755 "$copia"
+if ! runuser -u nobody -- test -x "$copia"; then
+    echo "OMITIDA: nobody no puede leer $carpeta"
+    exit 77
+fi
+# LeakSanitizer must read its suppressions there too.
+supresiones=$(printf '%s' "${LSAN_OPTIONS:-}" | sed -n 's/.*suppressions=\([^:]*\).*/\1/p')
+if [ -n "$supresiones" ]; then
+    cp "$supresiones" "$carpeta/lsan.supp"
+    LSAN_OPTIONS=$(printf '%s' "$LSAN_OPTIONS" | sed "s|suppressions=[^:]*|suppressions=$carpeta/lsan.supp|")
+    export LSAN_OPTIONS
+fi
+cd "$carpeta"
+runuser -u nobody -- env HOME="$carpeta" QT_QPA_PLATFORM=offscreen "$copia"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Cía. Zarvel
+
 #include "lineaterminal.h"
 
 // termios2 carries any speed in baud; it lives in the kernel's header, which

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Cía. Zarvel
+
 // CodificarComando on any text, in the three formats and in the C and Spanish
 // locales. The first byte of the input chooses format and locale; the rest is
 // the text, as UTF-8.

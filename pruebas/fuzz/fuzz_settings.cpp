@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Cía. Zarvel
+
 // The reading of the settings text: any text either gives the four fields of
 // the lists, or ErrorPuerto. What it accepts it can write back unchanged.
 
