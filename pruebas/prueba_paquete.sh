@@ -58,8 +58,11 @@ grep -q '<project_license>GPL-3.0-or-later</project_license>' \
     "$temporal/raiz/usr/share/metainfo/ar.com.zarvel.tqx.metainfo.xml" || falla "licencia en AppStream"
 desktop-file-validate "$temporal/raiz/usr/share/applications/ar.com.zarvel.tqx.desktop"
 appstreamcli validate --no-net "$temporal/raiz/usr/share/metainfo/ar.com.zarvel.tqx.metainfo.xml"
-# The man page prints without groff's complaints about its characters.
-avisos=$(man -l "$temporal/raiz/usr/share/man/man1/tqx.1.gz" 2>&1 >/dev/null || true)
+# The man page says it is UTF-8, and prints without groff's complaints
+# about its characters, whatever the locale.
+manual="$temporal/raiz/usr/share/man/man1/tqx.1.gz"
+zcat "$manual" | head -n 1 | grep -q 'coding: UTF-8' || falla "el manual no declara su codificación"
+avisos=$(zcat "$manual" | LC_ALL=C groff -k -man -Tutf8 -ww 2>&1 >/dev/null || true)
 [ -z "$avisos" ] || falla "el manual da avisos: $avisos"
 # apt would install it, and with what it depends on.
 apt-get install -s "$paquete" >"$temporal/apt.log" 2>&1 || { cat "$temporal/apt.log" >&2; falla "apt no lo instalaría"; }

@@ -23,10 +23,10 @@ if ! runuser -u nobody -- test -x "$copia"; then
     exit 77
 fi
 # LeakSanitizer must read its suppressions there too.
-supresiones=$(printf '%s' "${LSAN_OPTIONS:-}" | sed -n 's/.*suppressions=\([^:]*\).*/\1/p')
+supresiones=$(printf '%s' "${LSAN_OPTIONS:-}" | tr ':' '\n' | sed -n 's/^suppressions=//p')
 if [ -n "$supresiones" ]; then
     cp "$supresiones" "$carpeta/lsan.supp"
-    LSAN_OPTIONS=$(printf '%s' "$LSAN_OPTIONS" | sed "s|suppressions=[^:]*|suppressions=$carpeta/lsan.supp|")
+    LSAN_OPTIONS=$(printf '%s' "$LSAN_OPTIONS" | sed "s|\(^\|:\)suppressions=[^:]*|\1suppressions=$carpeta/lsan.supp|")
     export LSAN_OPTIONS
 fi
 cd "$carpeta"
