@@ -10,7 +10,7 @@
 
 PAQUETES_COMPILACION="cmake make g++ qt6-base-dev qt6-serialport-dev"
 # What the package and its test need besides.
-PAQUETES_PAQUETE="dpkg-dev debhelper lintian file desktop-file-utils appstream man-db"
+PAQUETES_PAQUETE="build-essential dpkg-dev debhelper lintian file desktop-file-utils appstream man-db"
 # libFuzzer comes with clang's runtime.
 PAQUETES_FUZZ="clang libclang-rt-14-dev"
 

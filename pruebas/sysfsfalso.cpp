@@ -43,21 +43,31 @@ void SysfsFalso::Enlace(const QString &relativa, const QString &destino) const
         qFatal("no se pudo enlazar %s", qPrintable(relativa));
 }
 
+void SysfsFalso::Vincular(const QString &dispositivo, const QString &driver) const
+{
+    Carpeta(dispositivo);
+    Carpeta(driver);
+    Enlace(dispositivo + QStringLiteral("/driver"), driver);
+}
+
+void SysfsFalso::Tty(const QString &nombre, const QString &dispositivo) const
+{
+    Carpeta(QStringLiteral("class/tty/") + nombre);
+    Enlace(QStringLiteral("class/tty/%1/device").arg(nombre), dispositivo);
+}
+
 void SysfsFalso::Uart(const QString &nombre, int tipo)
 {
     const QString puerto = QStringLiteral("devices/platform/serial8250/serial8250:0/serial8250:0.%1")
                                .arg(nombre.mid(4));
-    Carpeta(puerto);
-    Carpeta(QStringLiteral("bus/serial-base/drivers/port"));
-    Enlace(puerto + QStringLiteral("/driver"), QStringLiteral("bus/serial-base/drivers/port"));
-    Carpeta(QStringLiteral("class/tty/") + nombre);
-    Enlace(QStringLiteral("class/tty/%1/device").arg(nombre), puerto);
+    Vincular(puerto, QStringLiteral("bus/serial-base/drivers/port"));
+    Tty(nombre, puerto);
     Archivo(QStringLiteral("class/tty/%1/type").arg(nombre), QString::number(tipo));
 }
 
-QString SysfsFalso::DispositivoUsb(const QString &vendedor, const QString &producto,
-                                   const QString &fabricante, const QString &nombreProducto,
-                                   const QString &numeroSerie)
+QString SysfsFalso::InterfazUsb(const QString &vendedor, const QString &producto,
+                                const QString &fabricante, const QString &nombreProducto,
+                                const QString &numeroSerie)
 {
     const QString usb = QStringLiteral("devices/pci0000:00/0000:00:14.0/usb1/1-%1").arg(++m_usb);
     Carpeta(usb);
@@ -69,44 +79,31 @@ QString SysfsFalso::DispositivoUsb(const QString &vendedor, const QString &produ
         Archivo(usb + QStringLiteral("/product"), nombreProducto);
     if (!numeroSerie.isEmpty())
         Archivo(usb + QStringLiteral("/serial"), numeroSerie);
-    return usb;
+    return usb + QStringLiteral("/1-%1:1.0").arg(m_usb);
 }
 
 void SysfsFalso::Usb(const QString &nombre, const QString &controlador, const QString &vendedor,
                      const QString &producto, const QString &fabricante,
                      const QString &nombreProducto, const QString &numeroSerie)
 {
-    const QString usb = DispositivoUsb(vendedor, producto, fabricante, nombreProducto, numeroSerie);
-    const QString interfaz = usb + QStringLiteral("/%1:1.0").arg(usb.section(u'/', -1));
-    const QString puerto = interfaz + u'/' + nombre;
-    const QString driver = QStringLiteral("bus/usb-serial/drivers/") + controlador;
-    Carpeta(puerto);
-    Carpeta(driver);
-    Enlace(puerto + QStringLiteral("/driver"), driver);
-    Carpeta(QStringLiteral("class/tty/") + nombre);
-    Enlace(QStringLiteral("class/tty/%1/device").arg(nombre), puerto);
+    const QString puerto =
+        InterfazUsb(vendedor, producto, fabricante, nombreProducto, numeroSerie) + u'/' + nombre;
+    Vincular(puerto, QStringLiteral("bus/usb-serial/drivers/") + controlador);
+    Tty(nombre, puerto);
 }
 
 void SysfsFalso::Acm(const QString &nombre, const QString &vendedor, const QString &producto)
 {
-    const QString usb = DispositivoUsb(vendedor, producto, {}, {}, {});
-    const QString interfaz = usb + QStringLiteral("/%1:1.0").arg(usb.section(u'/', -1));
-    Carpeta(interfaz);
-    Carpeta(QStringLiteral("bus/usb/drivers/cdc_acm"));
-    Enlace(interfaz + QStringLiteral("/driver"), QStringLiteral("bus/usb/drivers/cdc_acm"));
-    Carpeta(QStringLiteral("class/tty/") + nombre);
-    Enlace(QStringLiteral("class/tty/%1/device").arg(nombre), interfaz);
+    const QString interfaz = InterfazUsb(vendedor, producto, {}, {}, {});
+    Vincular(interfaz, QStringLiteral("bus/usb/drivers/cdc_acm"));
+    Tty(nombre, interfaz);
 }
 
 void SysfsFalso::Incorporado(const QString &nombre, const QString &controlador)
 {
     const QString dispositivo = QStringLiteral("devices/platform/soc/%1").arg(nombre);
-    const QString driver = QStringLiteral("bus/amba/drivers/") + controlador;
-    Carpeta(dispositivo);
-    Carpeta(driver);
-    Enlace(dispositivo + QStringLiteral("/driver"), driver);
-    Carpeta(QStringLiteral("class/tty/") + nombre);
-    Enlace(QStringLiteral("class/tty/%1/device").arg(nombre), dispositivo);
+    Vincular(dispositivo, QStringLiteral("bus/amba/drivers/") + controlador);
+    Tty(nombre, dispositivo);
 }
 
 void SysfsFalso::Virtual(const QString &nombre)

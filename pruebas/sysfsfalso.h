@@ -37,9 +37,14 @@ private:
     void Carpeta(const QString &relativa) const;
     void Archivo(const QString &relativa, const QString &contenido) const;
     void Enlace(const QString &relativa, const QString &destino) const;
-    QString DispositivoUsb(const QString &vendedor, const QString &producto,
-                           const QString &fabricante, const QString &nombreProducto,
-                           const QString &numeroSerie);
+    // A device's "driver" link into bus/*/drivers/.
+    void Vincular(const QString &dispositivo, const QString &driver) const;
+    // class/tty/NAME and its "device" link.
+    void Tty(const QString &nombre, const QString &dispositivo) const;
+    // A USB device with its ids and strings; returns its first interface.
+    QString InterfazUsb(const QString &vendedor, const QString &producto,
+                        const QString &fabricante, const QString &nombreProducto,
+                        const QString &numeroSerie);
 
     QTemporaryDir m_raiz;
     int m_usb = 0;
