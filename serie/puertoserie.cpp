@@ -321,6 +321,9 @@ bool PuertoSerie::EsperarSalida(int ms)
 
 void PuertoSerie::Descartar()
 {
+    // The device may have gone while the user looked at the box.
+    if (!m_puerto.isOpen())
+        return;
     m_descartados += Pendientes();
     m_puerto.clear(QSerialPort::Output);
 }
