@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
+#include "comun/version.h"
+#include "serie/dispositivosserie.h"
 #include "ventana/form1.h"
 
 #include <QApplication>
@@ -11,16 +13,15 @@ int main(int argc, char *argv[])
 {
     QApplication aplicacion(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tqx"));
-    QApplication::setApplicationVersion(QStringLiteral(TQX_VERSION));
+    QApplication::setApplicationVersion(VersionTqx);
     QApplication::setDesktopFileName(QStringLiteral("ar.com.zarvel.tqx"));
-    Form1 ventana;
+    Form1 ventana([] { return ListarDispositivosSerie(); });
     ventana.show();
-    // Looking up the desktop theme's icon, or even decoding the built-in one,
-    // takes longer than anything else at start; it waits until the window is
-    // up.
+    // The built-in picture, after the first paint: looking the icon up in
+    // the desktop's theme took most of the time between map and paint, and
+    // the desktop finds the theme's icon through the desktop entry anyway.
     QTimer::singleShot(0, &ventana, [] {
-        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ar.com.zarvel.tqx"),
-                                                     QIcon(QStringLiteral(":/tqx/tqx-48.png"))));
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/tqx/tqx-48.png")));
     });
     return QApplication::exec();
 }

@@ -12,12 +12,7 @@
 
 namespace {
 
-struct FalloToken {
-    TipoFallo tipo;
-    QString descripcion;
-};
-
-using Conversion = std::variant<char, FalloToken>;
+using Conversion = std::variant<char, FalloComando>;
 
 QString Citado(const QString &token)
 {
@@ -25,13 +20,13 @@ QString Citado(const QString &token)
 }
 
 // One wording for each kind of failure, whichever format raised it.
-FalloToken Desbordamiento(const QString &token)
+FalloComando Desbordamiento(const QString &token)
 {
     return {TipoFallo::Desbordamiento,
             QStringLiteral("Desbordamiento: %1 es demasiado grande para un byte.").arg(Citado(token))};
 }
 
-FalloToken ArgumentoInvalido(const QString &token, const QString &rango)
+FalloComando ArgumentoInvalido(const QString &token, const QString &rango)
 {
     return {TipoFallo::ArgumentoInvalido,
             QStringLiteral("Argumento no válido: %1 no es un byte (%2).").arg(Citado(token), rango)};
@@ -46,10 +41,10 @@ Conversion ConvertirDecimal(const QString &token, const QLocale &locale)
         return Desbordamiento(token);
     if (!correcto || !std::isfinite(valor)) {
         if (token.isEmpty())
-            return FalloToken{TipoFallo::NoEsNumero,
+            return FalloComando{TipoFallo::NoEsNumero,
                               QStringLiteral("No coinciden los tipos: hay un valor vacío "
                                              "(un espacio al comienzo o dos espacios seguidos).")};
-        return FalloToken{TipoFallo::NoEsNumero,
+        return FalloComando{TipoFallo::NoEsNumero,
                           QStringLiteral("No coinciden los tipos: %1 no es un número.")
                               .arg(Citado(token))};
     }
@@ -95,23 +90,6 @@ Conversion ConvertirHexadecimal(const QString &token)
     return static_cast<char>(static_cast<unsigned char>(valor));
 }
 
-ResultadoComando Fallo(FalloToken fallo)
-{
-    ResultadoComando resultado;
-    resultado.estado = ResultadoComando::Estado::Fallo;
-    resultado.tipoFallo = fallo.tipo;
-    resultado.descripcion = std::move(fallo.descripcion);
-    return resultado;
-}
-
-ResultadoComando Correcto(QByteArray bytes)
-{
-    ResultadoComando resultado;
-    resultado.estado = ResultadoComando::Estado::Correcto;
-    resultado.bytes = std::move(bytes);
-    return resultado;
-}
-
 ResultadoComando CodificarTexto(const QString &tecleado)
 {
     // Some programs paste "á" as "a" and a combining accent; the user sees
@@ -119,12 +97,13 @@ ResultadoComando CodificarTexto(const QString &tecleado)
     const QString texto = tecleado.normalized(QString::NormalizationForm_C);
     // Sending another byte than the one typed would corrupt the command, so a
     // character without a byte stops it instead of becoming "?".
-    if (const std::optional<QString> caracter = PaginaCodigos::PrimerCaracterNoRepresentable(texto))
-        return Fallo({TipoFallo::CaracterInvalido,
-                      QStringLiteral("El carácter %1 no se puede enviar: no tiene código en la "
-                                     "página de códigos Windows-1252.")
-                          .arg(Citado(*caracter))});
-    return Correcto(PaginaCodigos::Codificar(texto));
+    std::variant<QByteArray, QString> conversion = PaginaCodigos::CodificarExacto(texto);
+    if (auto *caracter = std::get_if<QString>(&conversion))
+        return FalloComando{TipoFallo::CaracterInvalido,
+                            QStringLiteral("El carácter %1 no se puede enviar: no tiene código en la "
+                                           "página de códigos Windows-1252.")
+                                .arg(Citado(*caracter))};
+    return std::get<QByteArray>(std::move(conversion));
 }
 
 template <typename Convertir>
@@ -132,10 +111,10 @@ ResultadoComando CodificarTokens(const QString &texto, Convertir convertir)
 {
     QByteArray bytes;
     QString token;
-    const auto agregar = [&]() -> std::optional<FalloToken> {
+    const auto agregar = [&]() -> std::optional<FalloComando> {
         Conversion conversion = convertir(token);
         token.clear();
-        if (auto *fallo = std::get_if<FalloToken>(&conversion))
+        if (auto *fallo = std::get_if<FalloComando>(&conversion))
             return std::move(*fallo);
         bytes.append(std::get<char>(conversion));
         return std::nullopt;
@@ -148,14 +127,14 @@ ResultadoComando CodificarTokens(const QString &texto, Convertir convertir)
             token.append(c);
             continue;
         }
-        if (std::optional<FalloToken> fallo = agregar())
-            return Fallo(std::move(*fallo));
+        if (std::optional<FalloComando> fallo = agregar())
+            return std::move(*fallo);
     }
     if (!token.isEmpty()) {
-        if (std::optional<FalloToken> fallo = agregar())
-            return Fallo(std::move(*fallo));
+        if (std::optional<FalloComando> fallo = agregar())
+            return std::move(*fallo);
     }
-    return Correcto(std::move(bytes));
+    return bytes;
 }
 
 } // namespace
@@ -163,7 +142,7 @@ ResultadoComando CodificarTokens(const QString &texto, Convertir convertir)
 ResultadoComando CodificarComando(const QString &texto, ModoComando modo, const QLocale &locale)
 {
     if (texto.isEmpty())
-        return {};
+        return Vacio{};
     switch (modo) {
     case ModoComando::Decimal:
         return CodificarTokens(texto, [&](const QString &token) {

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <variant>
+
 enum class ModoComando { Decimal, Hexadecimal, Texto };
 
 enum class TipoFallo {
@@ -16,14 +18,21 @@ enum class TipoFallo {
     CaracterInvalido,   // Texto: a character the code page has no byte for
 };
 
-struct ResultadoComando {
-    enum class Estado { Vacio, Correcto, Fallo };
-
-    Estado estado = Estado::Vacio;
-    QByteArray bytes;     // the new pending command, on Correcto
-    TipoFallo tipoFallo = TipoFallo::NoEsNumero;
-    QString descripcion;  // Spanish, for the user, on Fallo
+// Nothing was typed: nothing changes.
+struct Vacio {
+    bool operator==(const Vacio &) const = default;
 };
+
+// Why the text gives no command: a kind and a description, in Spanish, for
+// the user.
+struct FalloComando {
+    TipoFallo tipo;
+    QString descripcion;
+};
+
+// The outcome of one call: nothing typed, the bytes of the new pending
+// command, or a failure.
+using ResultadoComando = std::variant<Vacio, QByteArray, FalloComando>;
 
 // Turns the typed text into the bytes of the command. Decimal tokens are read
 // as numbers of `locale`; the program passes the system's.

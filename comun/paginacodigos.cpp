@@ -20,17 +20,22 @@ QStringEncoder NuevoCodificador()
 
 namespace PaginaCodigos {
 
-std::optional<QString> PrimerCaracterNoRepresentable(QStringView texto)
+std::variant<QByteArray, QString> CodificarExacto(QStringView texto)
 {
     QStringEncoder codificador = NuevoCodificador();
+    QByteArray bytes = codificador.encode(texto);
+    if (!codificador.hasError() && bytes.size() == texto.size())
+        return bytes;
+    // Only a text that failed is looked at character by character, to name
+    // the first one without a byte.
     for (const char32_t punto : texto.toUcs4()) {
         const QString caracter = QString::fromUcs4(&punto, 1);
-        codificador.resetState();
-        const QByteArray bytes = codificador.encode(caracter);
-        if (codificador.hasError() || bytes.size() != 1)
+        QStringEncoder uno = NuevoCodificador();
+        const QByteArray byte = uno.encode(caracter);
+        if (byte.size() != 1 || uno.hasError())
             return caracter;
     }
-    return std::nullopt;
+    return bytes;
 }
 
 QByteArray Codificar(QStringView texto)

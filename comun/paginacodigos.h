@@ -7,17 +7,17 @@
 #include <QString>
 #include <QStringView>
 
-#include <optional>
+#include <variant>
 
 // TQX turns every text for the line into bytes with one single-byte code
 // page, Windows-1252, chosen here and nowhere else.
 namespace PaginaCodigos {
 
-// The first character of `texto` that the code page has no byte for.
-std::optional<QString> PrimerCaracterNoRepresentable(QStringView texto);
+// One byte per character, in one pass; or the first character that the
+// code page has no byte for.
+std::variant<QByteArray, QString> CodificarExacto(QStringView texto);
 
-// One byte per character. Only for texts whose characters are all
-// representable (the program's own texts, or checked ones).
+// One byte per character, for the program's own texts, which all have one.
 QByteArray Codificar(QStringView texto);
 
 QString Decodificar(const QByteArray &bytes);

@@ -4,12 +4,11 @@
 // Takes the README's pictures of TQX in each state. Port 1 is a
 // pseudo-terminal: no serial device of the machine is ever opened.
 
-#include "serie/puertoserie.h"
 #include "terminalprueba.h"
 #include "ventana/form1.h"
 #include "ventana/form2.h"
-#include "ventana/listapuertos.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -48,26 +47,29 @@ int main(int argc, char *argv[])
     const QDir carpeta(argumentos.size() > 1 ? argumentos.at(1) : QStringLiteral("."));
 
     TerminalPrueba linea;
-    Form1 ventana;
-    ventana.MSComm1->FijarFuenteDispositivos([dispositivo = linea.Dispositivo()] {
-        return QList<DispositivoSerie>{dispositivo};
-    });
+    Form1 ventana([dispositivo = linea.Dispositivo()] { return QList<DispositivoSerie>{dispositivo}; });
     ventana.show();
     if (!QTest::qWaitForWindowExposed(&ventana))
         return 1;
     bool bien = Guardar(&ventana, carpeta, QStringLiteral("configuracion.png"));
 
-    Elegir(ventana.CmbPuerto, 0);
-    Elegir(ventana.CmbVelocidad, 4);
-    Elegir(ventana.CmbBitsDatos, 4);
-    Elegir(ventana.CmbParidad, 2);
-    Elegir(ventana.CmbBitParada, 0);
-    QTest::mouseClick(ventana.BtnAceptarConfiguracion, Qt::LeftButton);
-    QTest::keyClicks(ventana.TxtIngresoComando, QStringLiteral("27 64"));
-    QTest::mouseClick(ventana.BtnAceptar, Qt::LeftButton);
+    const auto control = [&ventana](const char *nombre) {
+        return ventana.findChild<QWidget *>(QLatin1StringView(nombre));
+    };
+    const auto lista = [&ventana](const char *nombre) {
+        return ventana.findChild<QComboBox *>(QLatin1StringView(nombre));
+    };
+    Elegir(lista("CmbPuerto"), 0);
+    Elegir(lista("CmbVelocidad"), 4);
+    Elegir(lista("CmbBitsDatos"), 4);
+    Elegir(lista("CmbParidad"), 2);
+    Elegir(lista("CmbBitParada"), 0);
+    QTest::mouseClick(control("BtnAceptarConfiguracion"), Qt::LeftButton);
+    QTest::keyClicks(control("TxtIngresoComando"), QStringLiteral("27 64"));
+    QTest::mouseClick(control("BtnAceptar"), Qt::LeftButton);
     bien = Guardar(&ventana, carpeta, QStringLiteral("comando.png")) && bien;
 
-    ventana.BtnM1Acerca->trigger();
+    ventana.findChild<QAction *>(QStringLiteral("BtnM1Acerca"))->trigger();
     Form2 *acerca = ventana.findChild<Form2 *>();
     bien = acerca && QTest::qWaitForWindowExposed(acerca)
         && Guardar(acerca, carpeta, QStringLiteral("acerca.png")) && bien;

@@ -7,10 +7,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using Estado = ResultadoComando::Estado;
-
 Q_DECLARE_METATYPE(ModoComando)
-Q_DECLARE_METATYPE(Estado)
 Q_DECLARE_METATYPE(TipoFallo)
 
 class PruebaCodificarComando : public QObject
@@ -97,8 +94,8 @@ void PruebaCodificarComando::correctos()
     QFETCH(QByteArray, bytes);
 
     const ResultadoComando resultado = CodificarComando(texto, modo, locale);
-    QCOMPARE(resultado.estado, Estado::Correcto);
-    QCOMPARE(resultado.bytes.toHex(' '), bytes.toHex(' '));
+    QVERIFY(std::holds_alternative<QByteArray>(resultado));
+    QCOMPARE(std::get<QByteArray>(resultado).toHex(' '), bytes.toHex(' '));
 }
 
 void PruebaCodificarComando::fallos_data()
@@ -165,10 +162,10 @@ void PruebaCodificarComando::fallos()
     QFETCH(TipoFallo, tipo);
 
     const ResultadoComando resultado = CodificarComando(texto, modo, locale);
-    QCOMPARE(resultado.estado, Estado::Fallo);
-    QCOMPARE(resultado.tipoFallo, tipo);
-    QVERIFY(resultado.bytes.isEmpty());
-    QVERIFY(!resultado.descripcion.isEmpty());
+    const auto *fallo = std::get_if<FalloComando>(&resultado);
+    QVERIFY(fallo);
+    QCOMPARE(fallo->tipo, tipo);
+    QVERIFY(!fallo->descripcion.isEmpty());
 }
 
 void PruebaCodificarComando::vacioEnCadaModo_data()
@@ -183,8 +180,7 @@ void PruebaCodificarComando::vacioEnCadaModo()
 {
     QFETCH(ModoComando, modo);
     const ResultadoComando resultado = CodificarComando(QString(), modo, C);
-    QCOMPARE(resultado.estado, Estado::Vacio);
-    QVERIFY(resultado.bytes.isEmpty());
+    QVERIFY(std::holds_alternative<Vacio>(resultado));
 }
 
 void PruebaCodificarComando::falloNombraElToken()
@@ -192,7 +188,9 @@ void PruebaCodificarComando::falloNombraElToken()
     // The user has to find the wrong token in what they typed, and tell the
     // three kinds apart.
     const auto descripcion = [](const QString &texto, ModoComando modo) {
-        return CodificarComando(texto, modo, C).descripcion;
+        const ResultadoComando resultado = CodificarComando(texto, modo, C);
+        const auto *fallo = std::get_if<FalloComando>(&resultado);
+        return fallo ? fallo->descripcion : QString();
     };
     QVERIFY(descripcion("65 12abc", ModoComando::Decimal).contains("12abc"));
     QVERIFY(descripcion(u"a日"_s, ModoComando::Texto).contains(u"日"_s));

@@ -7,7 +7,9 @@
 #include "ventana/form1.h"
 #include "ventana/form2.h"
 #include "ventana/funciones.h"
-#include "ventana/paginaprueba.h"
+#include "ventana/listaeditable.h"
+#include "ventana/listapuertos.h"
+#include "comando/paginaprueba.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -93,6 +95,16 @@ private:
     void Preparar(const QString &texto);
     void Clic(const char *boton) { QTest::mouseClick(Boton(boton), Qt::LeftButton); }
     bool EnEstadoComando() const;
+    // The configuration group, as the window hands it to Funciones.
+    GrupoConfiguracion Grupo() const
+    {
+        return {Control<QLabel>("LblPuerto"),    Control<ListaPuertos>("CmbPuerto"),
+                Control<QLabel>("LblVelocidad"), Control<ListaEditable>("CmbVelocidad"),
+                Control<QLabel>("LblBitsDatos"), Control<ListaEditable>("CmbBitsDatos"),
+                Control<QLabel>("LblParidad"),   Control<ListaEditable>("CmbParidad"),
+                Control<QLabel>("LblBitParada"), Control<ListaEditable>("CmbBitParada"),
+                Boton("BtnAceptarConfiguracion")};
+    }
     bool EnEstadoConfiguracion() const;
 
     std::unique_ptr<CapturaMensajes> m_mensajes;
@@ -106,7 +118,6 @@ void PruebaForm1::init()
     m_mensajes = std::make_unique<CapturaMensajes>();
     m_linea1 = std::make_unique<TerminalPrueba>();
     m_linea2 = std::make_unique<TerminalPrueba>();
-    m_ventana = std::make_unique<Form1>();
     DispositivoSerie dos = m_linea2->Dispositivo();
     dos.controlador = u"pl2303"_s;
     dos.fabricante = u"Prolific Technology Inc."_s;
@@ -114,7 +125,7 @@ void PruebaForm1::init()
     dos.numeroSerie = u"A1B2"_s;
     dos.idVendedor = u"067b"_s;
     dos.idProducto = u"2303"_s;
-    m_ventana->findChild<PuertoSerie *>(u"MSComm1"_s)->FijarFuenteDispositivos(
+    m_ventana = std::make_unique<Form1>(
         [uno = m_linea1->Dispositivo(), dos] { return QList<DispositivoSerie>{uno, dos}; });
     m_ventana->show();
     QApplication::setActiveWindow(m_ventana.get());
@@ -174,7 +185,7 @@ bool PruebaForm1::EnEstadoComando() const
     return Boton("BtnEnviar")->isVisible() && Control<QGroupBox>("FrmModo")->isVisible()
         && !Lista("CmbPuerto")->isVisible() && Accion("BtnMConfiguracion")->isEnabled()
         && Control<QMenu>("BtnMTest")->menuAction()->isEnabled()
-        && m_ventana->MSComm1->Abierto();
+        && m_ventana->Estado().PuertoAbierto;
 }
 
 bool PruebaForm1::EnEstadoConfiguracion() const
@@ -183,7 +194,7 @@ bool PruebaForm1::EnEstadoConfiguracion() const
         && Lista("CmbPuerto")->isVisible() && Boton("BtnAceptarConfiguracion")->isVisible()
         && !Accion("BtnMConfiguracion")->isEnabled()
         && !Control<QMenu>("BtnMTest")->menuAction()->isEnabled()
-        && !m_ventana->MSComm1->Abierto();
+        && !m_ventana->Estado().PuertoAbierto;
 }
 
 void PruebaForm1::estadoInicial()
@@ -203,7 +214,7 @@ void PruebaForm1::estadoInicial()
         QCOMPARE(lista->currentIndex(), -1);
         QCOMPARE(lista->currentText(), textos[i]);
     }
-    QCOMPARE(m_ventana->Parametros.Puerto, qint16(0));
+    QCOMPARE(m_ventana->Estado().Parametros.Puerto, qint16(0));
     QVERIFY(m_mensajes->mensajes.isEmpty());
 }
 
@@ -277,7 +288,7 @@ void PruebaForm1::elegirItem()
     elegir("CmbBitsDatos", 0);
     elegir("CmbParidad", 1);
     elegir("CmbBitParada", 2);
-    const ParametrosSerie &p = m_ventana->Parametros;
+    const ParametrosSerie &p = m_ventana->Estado().Parametros;
     QCOMPARE(p.Puerto, qint16(2));
     QCOMPARE(p.Velocidad, qint16(11));
     QCOMPARE(p.BitsDatos, qint16(1));
@@ -293,7 +304,7 @@ void PruebaForm1::escribirSobreLaListaNoElige()
     QLineEdit *texto = Lista("CmbVelocidad")->lineEdit();
     texto->selectAll();
     QTest::keyClicks(texto, "3");
-    QCOMPARE(m_ventana->Parametros.Velocidad, qint16(5));
+    QCOMPARE(m_ventana->Estado().Parametros.Velocidad, qint16(5));
     QCOMPARE(Lista("CmbVelocidad")->count(), 11);
 }
 
@@ -328,7 +339,7 @@ void PruebaForm1::dejarLaListaMuestraLoElegido()
     QComboBox *combo = Lista(lista.toLatin1().constData());
     if (elegido >= 0)
         ElegirConRaton(combo, elegido);
-    const ParametrosSerie antes = m_ventana->Parametros;
+    const ParametrosSerie antes = m_ventana->Estado().Parametros;
 
     combo->setFocus();
     QCOMPARE(QApplication::focusWidget(), combo);
@@ -355,7 +366,7 @@ void PruebaForm1::dejarLaListaMuestraLoElegido()
         {u"CmbBitParada"_s, &ParametrosSerie::BitParada}};
     for (const auto &[nombre, campo] : campos) {
         const qint16 esperado = nombre == lista ? qint16(enVigor + 1) : antes.*campo;
-        QCOMPARE(m_ventana->Parametros.*campo, esperado);
+        QCOMPARE(m_ventana->Estado().Parametros.*campo, esperado);
     }
     QVERIFY(m_mensajes->mensajes.isEmpty());
 }
@@ -393,7 +404,7 @@ void PruebaForm1::dispositivoDeCadaPuerto()
              u"Este sistema no tiene un puerto serie 3"_s);
     QCOMPARE(lista->itemText(0), u"1"_s);
     lista->hidePopup();
-    QCOMPARE(m_ventana->Parametros.Puerto, qint16(0));
+    QCOMPARE(m_ventana->Estado().Parametros.Puerto, qint16(0));
 }
 
 void PruebaForm1::validacion_data()
@@ -436,7 +447,7 @@ void PruebaForm1::puertoQueNoAbreYReintento()
         QVERIFY(Lista(lista)->count() > 0 && Lista(lista)->count() < 12);
     }
     QCOMPARE(Lista("CmbPuerto")->currentText(), u"Puerto"_s);
-    QCOMPARE(m_ventana->Parametros.Velocidad, qint16(0));
+    QCOMPARE(m_ventana->Estado().Parametros.Velocidad, qint16(0));
 
     Configurar(0);
     QCOMPARE(m_mensajes->mensajes.size(), 1);
@@ -463,7 +474,7 @@ void PruebaForm1::enterYEscNoPulsanNada()
     QTest::keyClicks(entrada, u"65"_s);
     QTest::keyClick(entrada, Qt::Key_Return);
     QTest::keyClick(entrada, Qt::Key_Escape);
-    QVERIFY(m_ventana->ComandoPendiente.isEmpty());
+    QVERIFY(m_ventana->Estado().ComandoPendiente.isEmpty());
     QCOMPARE(entrada->text(), u"65"_s);
     QVERIFY(m_mensajes->mensajes.isEmpty());
 }
@@ -475,7 +486,7 @@ void PruebaForm1::cancelar()
     Clic("BtnCancelar");
     QVERIFY(Control<QLineEdit>("TxtIngresoComando")->text().isEmpty());
     QVERIFY(Control<QLabel>("LblComando")->text().isEmpty());
-    QVERIFY(m_ventana->ComandoPendiente.isEmpty());
+    QVERIFY(m_ventana->Estado().ComandoPendiente.isEmpty());
     Clic("BtnEnviar");
     QVERIFY(m_linea1->LeerDurante(100).isEmpty());
 }
@@ -488,18 +499,18 @@ void PruebaForm1::cambioDeModo()
     QTest::mouseClick(Control<QRadioButton>("OptTexto"), Qt::LeftButton);
     QVERIFY(Control<QRadioButton>("OptTexto")->isChecked());
     QVERIFY(Control<QLabel>("LblComando")->text().isEmpty());
-    QVERIFY(m_ventana->ComandoPendiente.isEmpty());
+    QVERIFY(m_ventana->Estado().ComandoPendiente.isEmpty());
     QCOMPARE(Control<QLineEdit>("TxtIngresoComando")->text(), u"65"_s);
     Clic("BtnAceptar");
-    QCOMPARE(m_ventana->ComandoPendiente, QByteArray("65"));
+    QCOMPARE(m_ventana->Estado().ComandoPendiente, QByteArray("65"));
 
     // Hexadecimal by keyboard.
     Control<QRadioButton>("OptTexto")->setFocus();
     QTest::keyClick(Control<QRadioButton>("OptTexto"), Qt::Key_Down);
     QVERIFY(Control<QRadioButton>("OptHex")->isChecked());
-    QVERIFY(m_ventana->ComandoPendiente.isEmpty());
+    QVERIFY(m_ventana->Estado().ComandoPendiente.isEmpty());
     Clic("BtnAceptar");
-    QCOMPARE(m_ventana->ComandoPendiente.toHex(), QByteArray("65"));
+    QCOMPARE(m_ventana->Estado().ComandoPendiente.toHex(), QByteArray("65"));
 }
 
 void PruebaForm1::falloTrasExito()
@@ -514,7 +525,7 @@ void PruebaForm1::falloTrasExito()
     QCOMPARE(Control<QLabel>("LblComando")->text(), u"A"_s);
     // Nothing would go out, and the tooltip does not say otherwise.
     QVERIFY(Control<QLabel>("LblComando")->toolTip().isEmpty());
-    QVERIFY(m_ventana->ComandoPendiente.isEmpty());
+    QVERIFY(m_ventana->Estado().ComandoPendiente.isEmpty());
     Clic("BtnEnviar");
     QVERIFY(m_linea1->LeerDurante(100).isEmpty());
 }
@@ -567,7 +578,7 @@ void PruebaForm1::escribirFalla()
     Clic("BtnEnviar");
     QCOMPARE(m_mensajes->mensajes, (QList<Mensaje>{{u"El puerto no está abierto."_s, u"Error"_s}}));
     QVERIFY(Boton("BtnEnviar")->isVisible());
-    QCOMPARE(m_ventana->ComandoPendiente.toHex(), QByteArray("1b40"));
+    QCOMPARE(m_ventana->Estado().ComandoPendiente.toHex(), QByteArray("1b40"));
 }
 
 void PruebaForm1::cerrarConEnvioPendiente_data()
@@ -672,7 +683,7 @@ void PruebaForm1::campoVacio()
     Control<QLineEdit>("TxtIngresoComando")->clear();
     Clic("BtnAceptar");
     QCOMPARE(m_mensajes->mensajes, (QList<Mensaje>{{u"Campo de texto vacío"_s, u"Error texto"_s}}));
-    QCOMPARE(m_ventana->ComandoPendiente, QByteArray("B"));
+    QCOMPARE(m_ventana->Estado().ComandoPendiente, QByteArray("B"));
     QCOMPARE(Control<QLabel>("LblComando")->text(), u"B"_s);
 }
 
@@ -683,7 +694,7 @@ void PruebaForm1::configuracionYVuelta()
     QTest::keyClick(m_ventana.get(), Qt::Key_C, Qt::AltModifier);
     QVERIFY(EnEstadoConfiguracion());
     QCOMPARE(Lista("CmbVelocidad")->currentText(), u"Velocidad"_s);
-    QCOMPARE(m_ventana->Parametros.Puerto, qint16(0));
+    QCOMPARE(m_ventana->Estado().Parametros.Puerto, qint16(0));
 
     Configurar(1, 6);
     QVERIFY(EnEstadoComando());
@@ -704,7 +715,7 @@ void PruebaForm1::paginaDePrueba()
     const QByteArray pagina = QByteArray(5, '\n') + "TEST DE COMUNICACION\r\n" + "C\xED" "a. Zarvel\r\n\n"
         + "www.zarvel.com.ar\r\n" + QByteArray(10, '\n');
     QCOMPARE(m_linea1->Leer(pagina.size()), pagina);
-    QCOMPARE(m_ventana->ComandoPendiente.toHex(), QByteArray("1b40"));
+    QCOMPARE(m_ventana->Estado().ComandoPendiente.toHex(), QByteArray("1b40"));
     QVERIFY(EnEstadoComando());
 }
 
@@ -719,8 +730,8 @@ void PruebaForm1::puertoDesaparece()
     QCOMPARE(m_mensajes->mensajes[0].second, u"Error"_s);
     QVERIFY(m_mensajes->mensajes[0].first.startsWith(u"Se perdió la conexión con el puerto 1"_s));
     QVERIFY(EnEstadoConfiguracion());
-    QCOMPARE(m_ventana->Parametros.Puerto, qint16(0));
-    QCOMPARE(m_ventana->ComandoPendiente.toHex(), QByteArray("1b40"));
+    QCOMPARE(m_ventana->Estado().Parametros.Puerto, qint16(0));
+    QCOMPARE(m_ventana->Estado().ComandoPendiente.toHex(), QByteArray("1b40"));
     QCOMPARE(Control<QLineEdit>("TxtIngresoComando")->text(), u"27 64"_s);
 
     Configurar(1);
@@ -761,7 +772,7 @@ void PruebaForm1::cerrarEntregaLoEncolado()
     Clic("BtnEnviar");
     Accion("BtnM1Probar")->trigger();
     QVERIFY(m_ventana->close());
-    QVERIFY(!m_ventana->MSComm1->Abierto());
+    QVERIFY(!m_ventana->Estado().PuertoAbierto);
     QVERIFY(!m_ventana->findChild<Form2 *>() || !m_ventana->findChild<Form2 *>()->isVisible());
     const QByteArray esperado = QByteArray("ABC\0D", 5) + PaginaPrueba().join();
     QCOMPARE(m_linea1->Leer(esperado.size()), esperado);
@@ -770,16 +781,16 @@ void PruebaForm1::cerrarEntregaLoEncolado()
 void PruebaForm1::listasDobladasYLimpias()
 {
     ElegirConRaton(Lista("CmbParidad"), 1);
-    CargarListas(*m_ventana);
+    CargarListas(Grupo());
     QCOMPARE(Lista("CmbParidad")->count(), 6);
     QCOMPARE(Lista("CmbParidad")->currentText(), u"Impar"_s);
-    LimpiarListas(*m_ventana);
+    LimpiarListas(Grupo());
     QCOMPARE(Lista("CmbParidad")->count(), 0);
     QCOMPARE(Lista("CmbParidad")->currentIndex(), -1);
     QCOMPARE(Lista("CmbParidad")->currentText(), u"Paridad"_s);
     QCOMPARE(Lista("CmbBitParada")->currentText(), u"Bits de parada"_s);
     // Neither is a pick by the user.
-    QCOMPARE(m_ventana->Parametros.Paridad, qint16(2));
+    QCOMPARE(m_ventana->Estado().Parametros.Paridad, qint16(2));
     QVERIFY(m_mensajes->mensajes.isEmpty());
 }
 

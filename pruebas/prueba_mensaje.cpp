@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
+#include "capturamensajes.h"
 #include "comun/mensaje.h"
+#include "ventana/eleccionlinea.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,6 +19,7 @@ class PruebaMensaje : public QObject
 private Q_SLOTS:
     void cajaReal();
     void receptorRecibeEnOrden();
+    void eleccionMuestraLoQueDiceElNucleo();
 };
 
 void PruebaMensaje::cajaReal()
@@ -70,6 +73,24 @@ void PruebaMensaje::receptorRecibeEnOrden()
     MostrarMensaje("dos", "B");
     FijarReceptorMensajes({});
     QCOMPARE(recibidos, (QStringList{"A|uno", "B|dos"}));
+}
+
+void PruebaMensaje::eleccionMuestraLoQueDiceElNucleo()
+{
+    // The window's two checks show the core's message, and only then.
+    CapturaMensajes captura;
+    ParametrosSerie parametros;
+    QVERIFY(!ValidarParametros(parametros));
+    ElegirItem(parametros, ListaSerie::Puerto, 0);
+    ElegirItem(parametros, ListaSerie::Paridad, -1);
+    QCOMPARE(parametros.Puerto, qint16(1));
+    QCOMPARE(captura.mensajes, (QList<Mensaje>{{"No se configuro el Puerto", "Error Puerto"},
+                                               {"Error Carga de Paridad", "Error Fatal"}}));
+    for (ListaSerie lista : {ListaSerie::Velocidad, ListaSerie::BitsDatos, ListaSerie::Paridad,
+                             ListaSerie::BitParada})
+        ElegirItem(parametros, lista, 0);
+    QVERIFY(ValidarParametros(parametros));
+    QCOMPARE(captura.mensajes.size(), 2);
 }
 
 QTEST_MAIN(PruebaMensaje)

@@ -56,6 +56,10 @@ fi
 grep -q GPL-3 "$temporal/raiz/usr/share/doc/tqx/copyright" || falla "copyright sin la licencia"
 grep -q '<project_license>GPL-3.0-or-later</project_license>' \
     "$temporal/raiz/usr/share/metainfo/ar.com.zarvel.tqx.metainfo.xml" || falla "licencia en AppStream"
+# The version comes from one place.
+grep -q "<release version=\"$version\"" "$temporal/raiz/usr/share/metainfo/ar.com.zarvel.tqx.metainfo.xml" \
+    || falla "la versión de AppStream no es $version"
+zcat "$temporal/raiz/usr/share/man/man1/tqx.1.gz" | grep -q "\"TQX $version\"" || falla "la versión del manual no es $version"
 desktop-file-validate "$temporal/raiz/usr/share/applications/ar.com.zarvel.tqx.desktop"
 appstreamcli validate --no-net "$temporal/raiz/usr/share/metainfo/ar.com.zarvel.tqx.metainfo.xml"
 # The man page says it is UTF-8, and prints without groff's complaints

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
-#include "capturamensajes.h"
 #include "serie/parametrosserie.h"
 
 #include <QTest>
@@ -90,11 +89,12 @@ void PruebaParametrosSerie::validarParametros()
     QFETCH(QString, mensaje);
     QFETCH(QString, titulo);
 
-    CapturaMensajes captura;
     const ParametrosSerie antes = parametros;
-    QCOMPARE(ValidarParametros(parametros), valido);
-    const QList<Mensaje> esperados = valido ? QList<Mensaje>{} : QList<Mensaje>{{mensaje, titulo}};
-    QCOMPARE(captura.mensajes, esperados);
+    const std::optional<Aviso> aviso = FaltaElegir(parametros);
+    QCOMPARE(!aviso, valido);
+    const std::optional<Aviso> esperado =
+        valido ? std::nullopt : std::optional<Aviso>(Aviso{mensaje, titulo});
+    QCOMPARE(aviso, esperado);
     QCOMPARE(ArmarSettings(parametros), ArmarSettings(antes));
 }
 
@@ -134,17 +134,16 @@ void PruebaParametrosSerie::elegirItem()
     QFETCH(ParametrosSerie, esperado);
     QFETCH(QString, mensaje);
 
-    CapturaMensajes captura;
     ParametrosSerie parametros;
-    ElegirItem(parametros, lista, static_cast<qint16>(posicion));
+    const std::optional<Aviso> aviso = GuardarItem(parametros, lista, static_cast<qint16>(posicion));
     QCOMPARE(parametros.Puerto, esperado.Puerto);
     QCOMPARE(parametros.Velocidad, esperado.Velocidad);
     QCOMPARE(parametros.BitsDatos, esperado.BitsDatos);
     QCOMPARE(parametros.Paridad, esperado.Paridad);
     QCOMPARE(parametros.BitParada, esperado.BitParada);
-    const QList<Mensaje> esperados =
-        mensaje.isEmpty() ? QList<Mensaje>{} : QList<Mensaje>{{mensaje, "Error Fatal"}};
-    QCOMPARE(captura.mensajes, esperados);
+    const std::optional<Aviso> avisoEsperado =
+        mensaje.isEmpty() ? std::nullopt : std::optional<Aviso>(Aviso{mensaje, "Error Fatal"});
+    QCOMPARE(aviso, avisoEsperado);
 }
 
 void PruebaParametrosSerie::itemsDeLasListas()
@@ -165,8 +164,7 @@ void PruebaParametrosSerie::reiniciar()
     ReiniciarParametros(parametros);
     QCOMPARE(ArmarSettings(parametros), ", , , ");
     QCOMPARE(parametros.Puerto, qint16(0));
-    CapturaMensajes captura;
-    QVERIFY(!ValidarParametros(parametros));
+    QVERIFY(FaltaElegir(parametros));
 }
 
 QTEST_APPLESS_MAIN(PruebaParametrosSerie)

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
+#include "serie/comprobacionlinea.h"
 #include "serie/configuracionlinea.h"
+#include "serie/diagnostico.h"
 #include "serie/errorpuerto.h"
 #include "serie/puertoserie.h"
 #include "terminalprueba.h"
@@ -47,6 +49,10 @@ private Q_SLOTS:
     void flockMientrasEstaAbierto();
     void descartarLoPendiente();
     void puertoInexistente();
+    void diagnosticoDeApertura_data();
+    void diagnosticoDeApertura();
+    void lineaLeida_data();
+    void lineaLeida();
     void puertoOcupado();
     void ocupadoSinArchivoDeBloqueo();
     void sinPermiso();
@@ -120,8 +126,7 @@ QString DescripcionDe(const std::function<void()> &operacion)
 std::unique_ptr<PuertoSerie> PruebaPuertoSerie::Preparado(const TerminalPrueba &terminal,
                                                           const QString &settings)
 {
-    auto puerto = std::make_unique<PuertoSerie>();
-    puerto->FijarFuenteDispositivos(Fuente({terminal.Dispositivo()}));
+    auto puerto = std::make_unique<PuertoSerie>(Fuente({terminal.Dispositivo()}));
     puerto->FijarConfiguracion(settings);
     puerto->FijarPuerto(1);
     return puerto;
@@ -264,7 +269,7 @@ void PruebaPuertoSerie::settingsMalFormados_data()
 void PruebaPuertoSerie::settingsMalFormados()
 {
     QFETCH(QString, settings);
-    PuertoSerie puerto;
+    PuertoSerie puerto(Fuente({}));
     const QString descripcion = DescripcionDe([&] { puerto.FijarConfiguracion(settings); });
     QVERIFY(descripcion.startsWith(QStringLiteral("La configuración de la línea")));
 }
@@ -297,8 +302,7 @@ void PruebaPuertoSerie::paradaRechazadaAntesDeAbrir()
     QFETCH(QString, controlador);
     QFETCH(QString, settings);
     QFETCH(QString, motivo);
-    PuertoSerie puerto;
-    puerto.FijarFuenteDispositivos(Fuente({Dispositivo(QStringLiteral("/nodo/ttyX0"), controlador)}));
+    PuertoSerie puerto(Fuente({Dispositivo(QStringLiteral("/nodo/ttyX0"), controlador)}));
     puerto.FijarConfiguracion(settings);
     puerto.FijarPuerto(1);
     const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
@@ -313,8 +317,7 @@ void PruebaPuertoSerie::paradaAceptadaLlegaAlControlador()
     // rule and is asked as CSTOPB; the pseudo-terminal then keeps 8 bits,
     // which the read-back catches.
     TerminalPrueba terminal;
-    PuertoSerie puerto;
-    puerto.FijarFuenteDispositivos(Fuente({Dispositivo(terminal.Esclavo(), QStringLiteral("pl2303"))}));
+    PuertoSerie puerto(Fuente({Dispositivo(terminal.Esclavo(), QStringLiteral("pl2303"))}));
     puerto.FijarConfiguracion(QStringLiteral("1200, n, 5, 1.5"));
     puerto.FijarPuerto(1);
     const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
@@ -376,9 +379,7 @@ void PruebaPuertoSerie::bloqueoDeOtroPrograma()
         QVERIFY(conExclusivo >= 0);
         QCOMPARE(::ioctl(conExclusivo, TIOCEXCL), 0);
     }
-    PuertoSerie puerto;
-    puerto.FijarCarpetasBloqueo({carpeta.path()});
-    puerto.FijarFuenteDispositivos(Fuente({terminal.Dispositivo()}));
+    PuertoSerie puerto(Fuente({terminal.Dispositivo()}), {carpeta.path()});
     puerto.FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
     puerto.FijarPuerto(1);
     const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
@@ -465,15 +466,96 @@ void PruebaPuertoSerie::descartarLoPendiente()
     QCOMPARE(DescripcionDe([&] { puerto->Cerrar(); }), QString());
 }
 
+void PruebaPuertoSerie::diagnosticoDeApertura_data()
+{
+    // What Qt said, and what the system says of the path: no device needed.
+    QTest::addColumn<QSerialPort::SerialPortError>("error");
+    QTest::addColumn<qint64>("dueno");     // 0: no lock file names a live process
+    QTest::addColumn<bool>("sinPermiso");
+    QTest::addColumn<QString>("descripcion");
+    const QString uso = QStringLiteral("El puerto 2 (/nodo/ttyUSB0) está en uso por otro programa");
+    QTest::newRow("no existe") << QSerialPort::DeviceNotFoundError << qint64(0) << false
+                               << "No se encontró el dispositivo del puerto 2 (/nodo/ttyUSB0): ¿se "
+                                  "desconectó el adaptador?";
+    QTest::newRow("bloqueado") << QSerialPort::PermissionError << qint64(4321) << false
+                               << uso + " (proceso 4321). Ciérrelo y vuelva a intentar.";
+    QTest::newRow("bloqueado y sin permiso") << QSerialPort::PermissionError << qint64(4321) << true
+                                             << uso + " (proceso 4321). Ciérrelo y vuelva a intentar.";
+    QTest::newRow("sin permiso") << QSerialPort::PermissionError << qint64(0) << true
+                                 << "No tiene permiso para usar el puerto 2 (/nodo/ttyUSB0). El "
+                                    "dispositivo pertenece al grupo «dialout»: agregue su usuario a ese "
+                                    "grupo (sudo usermod -aG dialout $USER) y vuelva a iniciar la sesión.";
+    QTest::newRow("exclusivo") << QSerialPort::PermissionError << qint64(0) << false
+                               << uso + ". Ciérrelo y vuelva a intentar.";
+    QTest::newRow("no admitido") << QSerialPort::UnsupportedOperationError << qint64(0) << false
+                                 << "El puerto 2 (/nodo/ttyUSB0) no admite la configuración «128000, n, "
+                                    "8, 1»: motivo de Qt";
+    QTest::newRow("otro") << QSerialPort::OpenError << qint64(0) << false
+                          << "No se pudo abrir el puerto 2 (/nodo/ttyUSB0): motivo de Qt";
+}
+
+void PruebaPuertoSerie::diagnosticoDeApertura()
+{
+    QFETCH(QSerialPort::SerialPortError, error);
+    QFETCH(qint64, dueno);
+    QFETCH(bool, sinPermiso);
+    QFETCH(QString, descripcion);
+    EstadoRuta ruta;
+    if (dueno)
+        ruta.duenoBloqueo = dueno;
+    ruta.sinPermiso = sinPermiso;
+    ruta.grupo = QStringLiteral("dialout");
+    QCOMPARE(DiagnosticarApertura(error, QStringLiteral("motivo de Qt"), ruta,
+                                  QStringLiteral("2 (/nodo/ttyUSB0)"), QStringLiteral("128000, n, 8, 1"))
+                 .Descripcion(),
+             descripcion);
+}
+
+void PruebaPuertoSerie::lineaLeida_data()
+{
+    QTest::addColumn<QString>("pedida");
+    QTest::addColumn<bool>("leyo");
+    QTest::addColumn<quint32>("velocidad");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<char>("paridad");
+    QTest::addColumn<bool>("dosParadas");
+    QTest::addColumn<QString>("diferencias");  // empty: the same line
+    QTest::newRow("igual") << "9600, n, 8, 1" << true << 9600u << 8 << 'n' << false << "";
+    QTest::newRow("1.5 es CSTOPB") << "1200, o, 5, 1.5" << true << 1200u << 5 << 'o' << true << "";
+    QTest::newRow("velocidad") << "7200, n, 8, 1" << true << 9600u << 8 << 'n' << false
+                               << "velocidad 9600 en lugar de 7200";
+    QTest::newRow("todo distinto") << "9600, e, 7, 2" << true << 9600u << 8 << 'n' << false
+                                   << "8 bits de datos en lugar de 7, sin paridad en lugar de paridad "
+                                      "par, otros bits de parada";
+    QTest::newRow("no se pudo leer") << "9600, n, 8, 1" << false << 0u << 0 << 'n' << false
+                                     << "no se pudo leer su configuración";
+}
+
+void PruebaPuertoSerie::lineaLeida()
+{
+    QFETCH(QString, pedida);
+    QFETCH(bool, leyo);
+    QFETCH(quint32, velocidad);
+    QFETCH(int, bits);
+    QFETCH(char, paridad);
+    QFETCH(bool, dosParadas);
+    QFETCH(QString, diferencias);
+    std::optional<LineaLeida> leida;
+    if (leyo)
+        leida = LineaLeida{velocidad, bits, paridad, dosParadas};
+    QCOMPARE(DiferenciasDeLinea(LeerSettings(pedida), leida).value_or(QString()), diferencias);
+}
+
 void PruebaPuertoSerie::puertoInexistente()
 {
-    PuertoSerie puerto;
-    puerto.FijarFuenteDispositivos(
-        Fuente({Dispositivo(QStringLiteral("/nodo/ttyS0")), Dispositivo(QStringLiteral("/nodo/ttyUSB0"))}));
+    // The list is read at each choice of port: an adapter may go meanwhile.
+    QList<DispositivoSerie> sistema{Dispositivo(QStringLiteral("/nodo/ttyS0")),
+                                    Dispositivo(QStringLiteral("/nodo/ttyUSB0"))};
+    PuertoSerie puerto([&sistema] { return sistema; });
     QCOMPARE(DescripcionDe([&] { puerto.FijarPuerto(3); }),
              QStringLiteral("No existe el puerto 3. Puertos serie de este sistema: "
                             "1 = /nodo/ttyS0; 2 = /nodo/ttyUSB0."));
-    puerto.FijarFuenteDispositivos(Fuente({}));
+    sistema.clear();
     QCOMPARE(DescripcionDe([&] { puerto.FijarPuerto(1); }),
              QStringLiteral("No existe el puerto 1. Este sistema no tiene puertos serie."));
 }
@@ -528,7 +610,12 @@ void PruebaPuertoSerie::sinPermiso()
 void PruebaPuertoSerie::dispositivoDesaparece()
 {
     TerminalPrueba terminal;
-    auto puerto = Abierto(terminal);
+    TerminalPrueba otra;
+    QList<DispositivoSerie> sistema{terminal.Dispositivo()};
+    auto puerto = std::make_unique<PuertoSerie>([&sistema] { return sistema; });
+    puerto->FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
+    puerto->FijarPuerto(1);
+    puerto->Abrir();
     QSignalSpy perdido(puerto.get(), &PuertoSerie::PuertoPerdido);
     terminal.Cerrar();
     QTRY_COMPARE(perdido.size(), 1);
@@ -538,8 +625,8 @@ void PruebaPuertoSerie::dispositivoDesaparece()
     QVERIFY(perdido.at(0).at(0).toString().startsWith(
         QStringLiteral("Se perdió la conexión con el puerto 1")));
 
-    TerminalPrueba otra;
-    puerto->FijarFuenteDispositivos(Fuente({otra.Dispositivo()}));
+    // Another adapter plugged in takes its number.
+    sistema = {otra.Dispositivo()};
     puerto->FijarPuerto(1);
     puerto->Abrir();
     puerto->Escribir("de nuevo");
@@ -582,7 +669,7 @@ void PruebaPuertoSerie::cerrarConLineaLlena()
 
 void PruebaPuertoSerie::escribirSinAbrir()
 {
-    PuertoSerie puerto;
+    PuertoSerie puerto(Fuente({}));
     QCOMPARE(DescripcionDe([&] { puerto.Escribir("x"); }),
              QStringLiteral("El puerto no está abierto."));
     puerto.Cerrar();  // closing a closed port is no error

@@ -3,8 +3,6 @@
 
 #include "parametrosserie.h"
 
-#include "comun/mensaje.h"
-
 #include <array>
 
 namespace {
@@ -58,27 +56,27 @@ QList<QString> ItemsLista(ListaSerie lista)
     return DatosDe(lista).items;
 }
 
-void ElegirItem(ParametrosSerie &parametros, ListaSerie lista, qint16 posicion)
+std::optional<Aviso> GuardarItem(ParametrosSerie &parametros, ListaSerie lista, qint16 posicion)
 {
     const Lista &datos = DatosDe(lista);
     const qint16 valor = static_cast<qint16>(posicion + 1);
     parametros.*datos.campo = valor;
-    if (valor < 1 || valor > datos.items.size())
-        MostrarMensaje(QStringLiteral("Error Carga de %1").arg(QLatin1StringView(datos.nombre)),
-                       QStringLiteral("Error Fatal"));
+    if (valor >= 1 && valor <= datos.items.size())
+        return std::nullopt;
+    return Aviso{QStringLiteral("Error Carga de %1").arg(QLatin1StringView(datos.nombre)),
+                 QStringLiteral("Error Fatal")};
 }
 
-bool ValidarParametros(const ParametrosSerie &parametros)
+std::optional<Aviso> FaltaElegir(const ParametrosSerie &parametros)
 {
     for (const Lista &datos : Listas()) {
         if (parametros.*datos.campo == 0) {
             const QLatin1StringView nombre(datos.nombre);
-            MostrarMensaje(QStringLiteral("No se configuro el %1").arg(nombre),
-                           QStringLiteral("Error %1").arg(nombre));
-            return false;
+            return Aviso{QStringLiteral("No se configuro el %1").arg(nombre),
+                         QStringLiteral("Error %1").arg(nombre)};
         }
     }
-    return true;
+    return std::nullopt;
 }
 
 QString ArmarSettings(const ParametrosSerie &parametros)

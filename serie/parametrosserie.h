@@ -3,10 +3,14 @@
 
 #pragma once
 
+#include "comun/aviso.h"
+
 #include <QList>
 #include <QString>
 
 #include <QtGlobal>
+
+#include <optional>
 
 // What the user chose for the line: the 1-based position of the picked item
 // of each list, 0 while nothing is picked.
@@ -23,12 +27,13 @@ enum class ListaSerie { Puerto, Velocidad, BitsDatos, Paridad, BitParada };
 // The items of a list, in list order.
 QList<QString> ItemsLista(ListaSerie lista);
 
-// Stores the user's pick (`posicion` is 0-based, -1 for none) and reports a
-// position outside the list; the value is stored all the same.
-void ElegirItem(ParametrosSerie &parametros, ListaSerie lista, qint16 posicion);
+// Stores the user's pick (`posicion` is 0-based, -1 for none); a position
+// outside the list is stored all the same, and gives the message for it.
+std::optional<Aviso> GuardarItem(ParametrosSerie &parametros, ListaSerie lista, qint16 posicion);
 
-// True when all five are chosen; otherwise tells the first one missing.
-bool ValidarParametros(const ParametrosSerie &parametros);
+// The message for the first choice missing, in list order; nothing when all
+// five are chosen.
+std::optional<Aviso> FaltaElegir(const ParametrosSerie &parametros);
 
 // The settings text for the port, "9600, n, 8, 1": speed, parity, data
 // bits, stop bits. A position outside its list gives an empty field.

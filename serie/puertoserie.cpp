@@ -4,31 +4,18 @@
 #include "puertoserie.h"
 
 #include "bitsparada.h"
-#include "bloqueo.h"
+#include "comprobacionlinea.h"
+#include "diagnostico.h"
 #include "errorpuerto.h"
 #include "lineaterminal.h"
+#include "vaciado.h"
 
-#include <QFile>
-#include <QThread>
-
-#include <grp.h>
 #include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <utility>
 
 namespace {
-
-QString NombreParidad(char paridad)
-{
-    switch (paridad) {
-    case 'e': return QStringLiteral("paridad par");
-    case 'o': return QStringLiteral("paridad impar");
-    default: return QStringLiteral("sin paridad");
-    }
-}
 
 QSerialPort::Parity ParidadQt(char paridad)
 {
@@ -39,35 +26,13 @@ QSerialPort::Parity ParidadQt(char paridad)
     }
 }
 
-ErrorPuerto EnUsoPorOtro(const QString &puerto, std::optional<qint64> pid)
-{
-    const QString quien = pid ? QStringLiteral(" (proceso %1)").arg(*pid) : QString();
-    return ErrorPuerto(QStringLiteral("El puerto %1 está en uso por otro programa%2. Ciérrelo y vuelva "
-                                      "a intentar.")
-                           .arg(puerto, quien));
-}
-
-QString GrupoDe(const QString &ruta)
-{
-    struct stat datos {};
-    if (::stat(QFile::encodeName(ruta).constData(), &datos) != 0)
-        return {};
-    const group *grupo = ::getgrgid(datos.st_gid);
-    return grupo ? QString::fromLocal8Bit(grupo->gr_name) : QString::number(datos.st_gid);
-}
-
-bool SinPermiso(const QString &ruta)
-{
-    return ::access(QFile::encodeName(ruta).constData(), R_OK | W_OK) != 0 && errno == EACCES;
-}
-
 } // namespace
 
-PuertoSerie::PuertoSerie(QObject *parent)
+PuertoSerie::PuertoSerie(FuenteDispositivos fuente, QStringList carpetasBloqueo, QObject *parent)
     : QObject(parent)
     , m_puerto(this)
-    , m_fuente([] { return ListarDispositivosSerie(); })
-    , m_carpetasBloqueo(CarpetasBloqueoQt())
+    , m_fuente(std::move(fuente))
+    , m_carpetasBloqueo(std::move(carpetasBloqueo))
 {
     // Nothing is read from the line; what the device sends is dropped so that
     // it does not pile up.
@@ -93,16 +58,6 @@ PuertoSerie::~PuertoSerie()
         VaciarSalida();
         m_puerto.close();
     }
-}
-
-void PuertoSerie::FijarFuenteDispositivos(FuenteDispositivos fuente)
-{
-    m_fuente = std::move(fuente);
-}
-
-void PuertoSerie::FijarCarpetasBloqueo(QStringList carpetas)
-{
-    m_carpetasBloqueo = std::move(carpetas);
 }
 
 void PuertoSerie::FijarConfiguracion(const QString &texto)
@@ -180,16 +135,17 @@ void PuertoSerie::Abrir()
     m_plazo.reset();
     m_descartados = 0;
     if (!m_puerto.open(QIODevice::ReadWrite))
-        FalloApertura();
+        throw DiagnosticarApertura(m_puerto.error(), m_puerto.errorString(),
+                                   ConsultarRuta(m_dispositivo->ruta, m_carpetasBloqueo),
+                                   NombrePuerto(), linea.texto);
     TomarFlock();
     ComprobarLinea();
 }
 
 void PuertoSerie::RechazarSiOtroLoTiene() const
 {
-    // Qt's own lock class judges a lock file that names no application of
-    // Qt's stale, and deletes it when it may: another program's lock is
-    // looked at first, and left as it is.
+    // Qt's own lock class judges another program's lock file stale, and
+    // deletes it when it may: that file is looked at first, and left as it is.
     if (const std::optional<qint64> pid =
             DuenoDelBloqueo(m_dispositivo->ruta, m_carpetasBloqueo, false))
         throw EnUsoPorOtro(NombrePuerto(), pid);
@@ -205,66 +161,17 @@ void PuertoSerie::TomarFlock()
     throw EnUsoPorOtro(NombrePuerto(), std::nullopt);
 }
 
-void PuertoSerie::FalloApertura()
-{
-    const QSerialPort::SerialPortError error = m_puerto.error();
-    const QString motivo = m_puerto.errorString();
-    const QString &ruta = m_dispositivo->ruta;
-    switch (error) {
-    case QSerialPort::DeviceNotFoundError:
-        throw ErrorPuerto(QStringLiteral("No se encontró el dispositivo del puerto %1: ¿se "
-                                         "desconectó el adaptador?")
-                              .arg(NombrePuerto()));
-    case QSerialPort::PermissionError:
-        // Qt says the same for a port held by another program and for one
-        // the user may not open.
-        if (const std::optional<qint64> pid = DuenoDelBloqueo(ruta, m_carpetasBloqueo, true))
-            throw EnUsoPorOtro(NombrePuerto(), pid);
-        if (SinPermiso(ruta))
-            throw ErrorPuerto(QStringLiteral("No tiene permiso para usar el puerto %1. El "
-                                             "dispositivo pertenece al grupo «%2»: agregue su "
-                                             "usuario a ese grupo (sudo usermod -aG %2 $USER) "
-                                             "y vuelva a iniciar la sesión.")
-                                  .arg(NombrePuerto(), GrupoDe(ruta)));
-        throw EnUsoPorOtro(NombrePuerto(), std::nullopt);
-    case QSerialPort::UnsupportedOperationError:
-        throw ErrorPuerto(QStringLiteral("El puerto %1 no admite la configuración «%2»: %3")
-                              .arg(NombrePuerto(), m_configuracion->texto, motivo));
-    default:
-        throw ErrorPuerto(QStringLiteral("No se pudo abrir el puerto %1: %2")
-                              .arg(NombrePuerto(), motivo));
-    }
-}
-
 void PuertoSerie::ComprobarLinea()
 {
     const ConfiguracionLinea &pedida = *m_configuracion;
-    const std::optional<LineaLeida> leida = LineaTerminal::Leer(m_puerto.handle());
-    QStringList diferencias;
-    if (!leida) {
-        diferencias << QStringLiteral("no se pudo leer su configuración");
-    } else {
-        if (leida->velocidad != quint32(pedida.velocidad))
-            diferencias << QStringLiteral("velocidad %1 en lugar de %2")
-                               .arg(leida->velocidad)
-                               .arg(pedida.velocidad);
-        if (leida->bitsDatos != pedida.bitsDatos)
-            diferencias << QStringLiteral("%1 bits de datos en lugar de %2")
-                               .arg(leida->bitsDatos)
-                               .arg(pedida.bitsDatos);
-        if (leida->paridad != pedida.paridad)
-            diferencias << QStringLiteral("%1 en lugar de %2")
-                               .arg(NombreParidad(leida->paridad), NombreParidad(pedida.paridad));
-        const bool dosPedidos = pedida.bitsParada != BitsParada::Uno;
-        if (leida->dosBitsParada != dosPedidos)
-            diferencias << QStringLiteral("otros bits de parada");
-    }
-    if (diferencias.isEmpty())
+    const std::optional<QString> diferencias =
+        DiferenciasDeLinea(pedida, LineaTerminal::Leer(m_puerto.handle()));
+    if (!diferencias)
         return;
     m_puerto.close();
     throw ErrorPuerto(QStringLiteral("El puerto %1 no aceptó la configuración «%2»: %3. TQX no "
                                      "envía con otra configuración que la elegida.")
-                          .arg(NombrePuerto(), pedida.texto, diferencias.join(QStringLiteral(", "))));
+                          .arg(NombrePuerto(), pedida.texto, *diferencias));
 }
 
 void PuertoSerie::Escribir(const QByteArray &bytes)
@@ -280,20 +187,13 @@ void PuertoSerie::Escribir(const QByteArray &bytes)
 
 qint64 PuertoSerie::Pendientes() const
 {
-    if (!m_puerto.isOpen())
-        return 0;
-    return m_puerto.bytesToWrite() + qMax(0, LineaTerminal::BytesEnSalida(m_puerto.handle()));
+    return BytesPendientes(m_puerto);
 }
 
 const QDeadlineTimer &PuertoSerie::Plazo()
 {
-    if (!m_plazo) {
-        // Twice the time the bytes take on the line, and half a second for
-        // the driver to get going.
-        const ConfiguracionLinea &linea = *m_configuracion;
-        const qint64 bitsPorByte = 1 + linea.bitsDatos + (linea.paridad != 'n' ? 1 : 0) + 2;
-        m_plazo = QDeadlineTimer(500 + Pendientes() * bitsPorByte * 2000 / linea.velocidad);
-    }
+    if (!m_plazo)
+        m_plazo = QDeadlineTimer(PlazoVaciadoMs(Pendientes(), *m_configuracion));
     return *m_plazo;
 }
 
@@ -306,17 +206,7 @@ bool PuertoSerie::EsperarSalida(int ms)
 {
     if (!m_puerto.isOpen())
         return true;
-    const QDeadlineTimer fin = qMin(Plazo(), QDeadlineTimer(ms));
-    const int descriptor = m_puerto.handle();
-    while (m_puerto.bytesToWrite() > 0 && !fin.hasExpired()) {
-        const int espera = int(qMax<qint64>(1, fin.remainingTime()));
-        if (!m_puerto.waitForBytesWritten(espera) && LineaTerminal::Colgado(descriptor))
-            break;
-    }
-    while (m_puerto.bytesToWrite() == 0 && LineaTerminal::BytesEnSalida(descriptor) > 0
-           && !fin.hasExpired() && !LineaTerminal::Colgado(descriptor))
-        QThread::msleep(2);
-    return Pendientes() == 0;
+    return EsperarVaciado(m_puerto, qMin(Plazo(), QDeadlineTimer(ms)));
 }
 
 void PuertoSerie::Descartar()
@@ -330,14 +220,20 @@ void PuertoSerie::Descartar()
 
 qint64 PuertoSerie::VaciarSalida()
 {
-    EsperarSalida(int(qMax<qint64>(0, Plazo().remainingTime())));
+    EsperarVaciado(m_puerto, Plazo());
     const qint64 sinEnviar = Pendientes();
     if (sinEnviar == 0)
         LineaTerminal::Drenar(m_puerto.handle());
     else
         m_puerto.clear(QSerialPort::Output);
-    m_plazo.reset();
     return sinEnviar;
+}
+
+void PuertoSerie::Soltar()
+{
+    m_puerto.close();
+    m_plazo.reset();
+    m_descartados = 0;
 }
 
 void PuertoSerie::Cerrar()
@@ -345,8 +241,8 @@ void PuertoSerie::Cerrar()
     if (!m_puerto.isOpen())
         return;
     const qint64 sinEnviar = VaciarSalida();
-    const qint64 descartados = std::exchange(m_descartados, 0);
-    m_puerto.close();
+    const qint64 descartados = m_descartados;
+    Soltar();
     if (descartados > 0)
         throw ErrorPuerto(QStringLiteral("Se descartaron %1 bytes que no se habían enviado al puerto "
                                          "%2. El puerto se cerró.")
@@ -369,9 +265,7 @@ void PuertoSerie::ComprobarDispositivo()
         return;
     }
     const qint64 perdidos = m_puerto.bytesToWrite();
-    m_puerto.close();
-    m_plazo.reset();
-    m_descartados = 0;
+    Soltar();
     QString descripcion = QStringLiteral("Se perdió la conexión con el puerto %1: el dispositivo "
                                          "ya no responde (¿se desconectó?).")
                               .arg(NombrePuerto());

@@ -3,13 +3,14 @@
 
 #pragma once
 
+#include "bloqueo.h"
 #include "configuracionlinea.h"
 #include "dispositivosserie.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QSerialPort>
-#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 
@@ -23,14 +24,12 @@ class PuertoSerie : public QObject
     Q_OBJECT
 
 public:
-    explicit PuertoSerie(QObject *parent = nullptr);
+    // `fuente` lists the ports that numbers stand for; `carpetasBloqueo` is
+    // where other programs' lock files are looked for.
+    explicit PuertoSerie(FuenteDispositivos fuente, QStringList carpetasBloqueo = CarpetasBloqueoQt(),
+                         QObject *parent = nullptr);
     // Delivers what is still queued before letting the device go.
     ~PuertoSerie() override;
-
-    void FijarFuenteDispositivos(FuenteDispositivos fuente);
-    // Where other programs' lock files are looked for; Qt's folders unless
-    // a test gives its own.
-    void FijarCarpetasBloqueo(QStringList carpetas);
 
     void FijarConfiguracion(const QString &texto);
     void FijarPuerto(qint16 numero);
@@ -39,6 +38,10 @@ public:
     // need. Throws when some could not be sent; the port is closed all the same.
     void Cerrar();
     void Escribir(const QByteArray &bytes);
+
+    bool Abierto() const;
+    // The devices that port numbers stand for right now, port 1 first.
+    QList<DispositivoSerie> Dispositivos() const;
 
     // Closing in steps, so that a window can stay responsive while what is
     // queued goes out. The time limit starts with the first call and holds
@@ -51,10 +54,6 @@ public:
     // Drops what is queued; Cerrar then says how much went.
     void Descartar();
 
-    bool Abierto() const;
-    // The devices that port numbers stand for right now, port 1 first.
-    QList<DispositivoSerie> Dispositivos() const;
-
 Q_SIGNALS:
     // The device went away while open (an adapter unplugged). The port has
     // closed itself; this comes once.
@@ -63,21 +62,21 @@ Q_SIGNALS:
 private:
     void ComprobarDispositivo();
     void ExigirCerrado() const;
-    [[noreturn]] void FalloApertura();
-    void ComprobarLinea();
     void RechazarSiOtroLoTiene() const;
     void TomarFlock();
+    void ComprobarLinea();
     const QDeadlineTimer &Plazo();
     qint64 VaciarSalida();
+    void Soltar();
     QString NombrePuerto() const;
 
     QSerialPort m_puerto;
     FuenteDispositivos m_fuente;
     QStringList m_carpetasBloqueo;
-    std::optional<QDeadlineTimer> m_plazo;
-    qint64 m_descartados = 0;
     std::optional<ConfiguracionLinea> m_configuracion;
     std::optional<DispositivoSerie> m_dispositivo;
+    std::optional<QDeadlineTimer> m_plazo;
+    qint64 m_descartados = 0;
     qint16 m_numero = 0;
     bool m_comprobacionPendiente = false;
 };

@@ -4,16 +4,18 @@
 #include "form1.h"
 
 #include "comando/codificarcomando.h"
+#include "comando/paginaprueba.h"
 #include "comando/textoetiqueta.h"
 #include "caracteresenteros.h"
 #include "comun/mensaje.h"
+#include "comun/version.h"
 #include "dialogovaciado.h"
 #include "form2.h"
 #include "fuentes.h"
+#include "eleccionlinea.h"
 #include "funciones.h"
 #include "listaeditable.h"
 #include "listapuertos.h"
-#include "paginaprueba.h"
 #include "serie/errorpuerto.h"
 #include "serie/puertoserie.h"
 #include "twips.h"
@@ -29,6 +31,8 @@
 #include <QRadioButton>
 
 #include <array>
+#include <utility>
+#include <variant>
 
 namespace {
 
@@ -87,13 +91,13 @@ bool IntentarEnPuerto(Operacion operacion)
 
 } // namespace
 
-Form1::Form1(QWidget *parent)
+Form1::Form1(FuenteDispositivos fuente, QWidget *parent)
     : QMainWindow(parent)
-    , MSComm1(new PuertoSerie(this))
+    , MSComm1(new PuertoSerie(std::move(fuente), CarpetasBloqueoQt(), this))
 {
     setObjectName(QStringLiteral("Form1"));
     MSComm1->setObjectName(QStringLiteral("MSComm1"));
-    setWindowTitle(QStringLiteral("TQX 1.1"));
+    setWindowTitle(QStringLiteral("TQX ") + VersionTqx);
     setFont(FuenteEstandar());
     CrearControles();
     CrearMenus();
@@ -108,76 +112,78 @@ void Form1::CrearControles()
     area->setFixedSize(Twips(8595), Twips(2565));
     setCentralWidget(area);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    GrupoConfiguracion &cf = m_configuracion;
+    GrupoComando &cm = m_comando;
 
     const QFont titulos = FuenteSans(9.75, true);
-    LblPuerto = Etiqueta(area, "LblPuerto", QStringLiteral("Puerto"), 360, 360, titulos);
-    CmbPuerto = Crear<ListaPuertos>(area, "CmbPuerto", 2040, 360, 1335, 315);
-    LblVelocidad = Etiqueta(area, "LblVelocidad", QStringLiteral("Velocidad"), 360, 960, titulos);
-    CmbVelocidad = Crear<ListaEditable>(area, "CmbVelocidad", 2040, 960, 1335, 315);
-    LblBitsDatos = Etiqueta(area, "LblBitsDatos", QStringLiteral("Bits de Datos"), 360, 1560, titulos);
-    CmbBitsDatos = Crear<ListaEditable>(area, "CmbBitsDatos", 2040, 1560, 1335, 315);
-    LblParidad = Etiqueta(area, "LblParidad", QStringLiteral("Paridad"), 3840, 360, titulos);
-    CmbParidad = Crear<ListaEditable>(area, "CmbParidad", 5640, 360, 1455, 315);
-    LblBitParada = Etiqueta(area, "LblBitParada", QStringLiteral("Bits de Parada"), 3840, 960, titulos);
-    CmbBitParada = Crear<ListaEditable>(area, "CmbBitParada", 5640, 960, 1455, 315);
-    BtnAceptarConfiguracion = Boton(
+    cf.LblPuerto = Etiqueta(area, "LblPuerto", QStringLiteral("Puerto"), 360, 360, titulos);
+    cf.CmbPuerto = Crear<ListaPuertos>(area, "CmbPuerto", 2040, 360, 1335, 315);
+    cf.LblVelocidad = Etiqueta(area, "LblVelocidad", QStringLiteral("Velocidad"), 360, 960, titulos);
+    cf.CmbVelocidad = Crear<ListaEditable>(area, "CmbVelocidad", 2040, 960, 1335, 315);
+    cf.LblBitsDatos = Etiqueta(area, "LblBitsDatos", QStringLiteral("Bits de Datos"), 360, 1560, titulos);
+    cf.CmbBitsDatos = Crear<ListaEditable>(area, "CmbBitsDatos", 2040, 1560, 1335, 315);
+    cf.LblParidad = Etiqueta(area, "LblParidad", QStringLiteral("Paridad"), 3840, 360, titulos);
+    cf.CmbParidad = Crear<ListaEditable>(area, "CmbParidad", 5640, 360, 1455, 315);
+    cf.LblBitParada = Etiqueta(area, "LblBitParada", QStringLiteral("Bits de Parada"), 3840, 960, titulos);
+    cf.CmbBitParada = Crear<ListaEditable>(area, "CmbBitParada", 5640, 960, 1455, 315);
+    cf.BtnAceptarConfiguracion = Boton(
         Crear<QPushButton>(area, "BtnAceptarConfiguracion", 4920, 1560, 1095, 375),
         QStringLiteral("Aceptar"));
     // The lists start empty, showing the texts they get back when emptied.
-    LimpiarListas(*this);
+    LimpiarListas(m_configuracion);
 
-    LblIngresoComando = Etiqueta(area, "LblIngresoComando", QStringLiteral("Comando:"), 360, 480, font());
-    TxtIngresoComando = Crear<QLineEdit>(area, "TxtIngresoComando", 1200, 360, 3855, 375);
-    TxtIngresoComando->setMaxLength(35);
-    TxtIngresoComando->setValidator(new CaracteresEnteros(TxtIngresoComando));
-    BtnAceptar = Boton(Crear<QPushButton>(area, "BtnAceptar", 1680, 960, 855, 375),
+    cm.LblIngresoComando = Etiqueta(area, "LblIngresoComando", QStringLiteral("Comando:"), 360, 480, font());
+    cm.TxtIngresoComando = Crear<QLineEdit>(area, "TxtIngresoComando", 1200, 360, 3855, 375);
+    cm.TxtIngresoComando->setMaxLength(35);
+    cm.TxtIngresoComando->setValidator(new CaracteresEnteros(cm.TxtIngresoComando));
+    cm.BtnAceptar = Boton(Crear<QPushButton>(area, "BtnAceptar", 1680, 960, 855, 375),
                        QStringLiteral("Aceptar"));
-    BtnCancelar = Boton(Crear<QPushButton>(area, "BtnCancelar", 3240, 960, 855, 375),
+    cm.BtnCancelar = Boton(Crear<QPushButton>(area, "BtnCancelar", 3240, 960, 855, 375),
                         QStringLiteral("Cancelar"));
-    LblComandoEnviar = Crear<QLabel>(area, "LblComandoEnviar", 120, 1320, 1005, 435);
-    LblComandoEnviar->setText(QStringLiteral("Comando a enviar:"));
-    LblComandoEnviar->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    LblComandoEnviar->setWordWrap(true);
-    LblComando = Crear<QLabel>(area, "LblComando", 1200, 1440, 5130, 300);
+    cm.LblComandoEnviar = Crear<QLabel>(area, "LblComandoEnviar", 120, 1320, 1005, 435);
+    cm.LblComandoEnviar->setText(QStringLiteral("Comando a enviar:"));
+    cm.LblComandoEnviar->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    cm.LblComandoEnviar->setWordWrap(true);
+    cm.LblComando = Crear<QLabel>(area, "LblComando", 1200, 1440, 5130, 300);
     // What the user typed is shown as it is, never read as markup.
-    LblComando->setTextFormat(Qt::PlainText);
-    LblComando->setFont(FuenteSans(8.25, true));
-    QPalette rojo = LblComando->palette();
+    cm.LblComando->setTextFormat(Qt::PlainText);
+    cm.LblComando->setFont(FuenteSans(8.25, true));
+    QPalette rojo = cm.LblComando->palette();
     rojo.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    LblComando->setPalette(rojo);
-    BtnEnviar = Boton(Crear<QPushButton>(area, "BtnEnviar", 2400, 1920, 975, 375),
+    cm.LblComando->setPalette(rojo);
+    cm.BtnEnviar = Boton(Crear<QPushButton>(area, "BtnEnviar", 2400, 1920, 975, 375),
                       QStringLiteral("Enviar"));
-    FrmModo = Crear<QGroupBox>(area, "FrmModo", 6480, 240, 1935, 1335);
-    FrmModo->setTitle(QStringLiteral("Modo Comando"));
-    FrmModo->hide();
-    OptDecimal = Opcion(Crear<QRadioButton>(FrmModo, "OptDecimal", 120, 240, 1215, 375),
+    cm.FrmModo = Crear<QGroupBox>(area, "FrmModo", 6480, 240, 1935, 1335);
+    cm.FrmModo->setTitle(QStringLiteral("Modo Comando"));
+    cm.FrmModo->hide();
+    cm.OptDecimal = Opcion(Crear<QRadioButton>(cm.FrmModo, "OptDecimal", 120, 240, 1215, 375),
                         QStringLiteral("Decimal"));
-    OptTexto = Opcion(Crear<QRadioButton>(FrmModo, "OptTexto", 120, 720, 735, 195),
+    cm.OptTexto = Opcion(Crear<QRadioButton>(cm.FrmModo, "OptTexto", 120, 720, 735, 195),
                       QStringLiteral("Texto"));
-    OptHex = Opcion(Crear<QRadioButton>(FrmModo, "OptHex", 120, 1080, 1215, 195),
+    cm.OptHex = Opcion(Crear<QRadioButton>(cm.FrmModo, "OptHex", 120, 1080, 1215, 195),
                     QStringLiteral("Hexadecimal"));
 
     // Labels and the frame take no focus; hidden controls are skipped.
     const std::array<QWidget *, 13> orden{
-        TxtIngresoComando, BtnAceptar,   BtnCancelar,  OptDecimal, OptHex,       BtnEnviar,
-        OptTexto,          CmbPuerto,    CmbVelocidad, CmbBitsDatos, CmbParidad, CmbBitParada,
-        BtnAceptarConfiguracion};
+        cm.TxtIngresoComando, cm.BtnAceptar,      cm.BtnCancelar,  cm.OptDecimal,    cm.OptHex,
+        cm.BtnEnviar,         cm.OptTexto,        cf.CmbPuerto,    cf.CmbVelocidad,  cf.CmbBitsDatos,
+        cf.CmbParidad,        cf.CmbBitParada,    cf.BtnAceptarConfiguracion};
     for (std::size_t i = 1; i < orden.size(); ++i)
         setTabOrder(orden[i - 1], orden[i]);
 }
 
 void Form1::CrearMenus()
 {
-    BtnMConfiguracion = menuBar()->addAction(QStringLiteral("&Configuración"));
-    BtnMConfiguracion->setObjectName(QStringLiteral("BtnMConfiguracion"));
-    BtnMTest = menuBar()->addMenu(QStringLiteral("&Test"));
-    BtnMTest->setObjectName(QStringLiteral("BtnMTest"));
-    BtnM1Probar = BtnMTest->addAction(QStringLiteral("Probar Conexión"));
-    BtnM1Probar->setObjectName(QStringLiteral("BtnM1Probar"));
-    BtnMAyuda = menuBar()->addMenu(QStringLiteral("&Ayuda"));
-    BtnMAyuda->setObjectName(QStringLiteral("BtnMAyuda"));
-    BtnM1Acerca = BtnMAyuda->addAction(QStringLiteral("Acerca de TQX"));
-    BtnM1Acerca->setObjectName(QStringLiteral("BtnM1Acerca"));
+    m_menus.BtnMConfiguracion = menuBar()->addAction(QStringLiteral("&Configuración"));
+    m_menus.BtnMConfiguracion->setObjectName(QStringLiteral("BtnMConfiguracion"));
+    m_menus.BtnMTest = menuBar()->addMenu(QStringLiteral("&Test"));
+    m_menus.BtnMTest->setObjectName(QStringLiteral("BtnMTest"));
+    m_menus.BtnM1Probar = m_menus.BtnMTest->addAction(QStringLiteral("Probar Conexión"));
+    m_menus.BtnM1Probar->setObjectName(QStringLiteral("BtnM1Probar"));
+    m_menus.BtnMAyuda = menuBar()->addMenu(QStringLiteral("&Ayuda"));
+    m_menus.BtnMAyuda->setObjectName(QStringLiteral("BtnMAyuda"));
+    m_menus.BtnM1Acerca = m_menus.BtnMAyuda->addAction(QStringLiteral("Acerca de TQX"));
+    m_menus.BtnM1Acerca->setObjectName(QStringLiteral("BtnM1Acerca"));
 }
 
 void Form1::Conectar()
@@ -189,13 +195,13 @@ void Form1::Conectar()
             ElegirItem(Parametros, tipo, static_cast<qint16>(posicion));
         });
     };
-    elegir(CmbPuerto, ListaSerie::Puerto);
-    elegir(CmbVelocidad, ListaSerie::Velocidad);
-    elegir(CmbBitsDatos, ListaSerie::BitsDatos);
-    elegir(CmbParidad, ListaSerie::Paridad);
-    elegir(CmbBitParada, ListaSerie::BitParada);
+    elegir(m_configuracion.CmbPuerto, ListaSerie::Puerto);
+    elegir(m_configuracion.CmbVelocidad, ListaSerie::Velocidad);
+    elegir(m_configuracion.CmbBitsDatos, ListaSerie::BitsDatos);
+    elegir(m_configuracion.CmbParidad, ListaSerie::Paridad);
+    elegir(m_configuracion.CmbBitParada, ListaSerie::BitParada);
 
-    CmbPuerto->FijarDescripcion([this](int cantidad) {
+    m_configuracion.CmbPuerto->FijarDescripcion([this](int cantidad) {
         const QList<DispositivoSerie> dispositivos = MSComm1->Dispositivos();
         QStringList descripciones;
         for (int numero = 1; numero <= cantidad; ++numero)
@@ -205,36 +211,42 @@ void Form1::Conectar()
         return descripciones;
     });
 
-    connect(BtnAceptarConfiguracion, &QPushButton::clicked, this, &Form1::BtnAceptarConfiguracion_Click);
-    connect(BtnMConfiguracion, &QAction::triggered, this, &Form1::BtnMConfiguracion_Click);
-    connect(BtnAceptar, &QPushButton::clicked, this, &Form1::BtnAceptar_Click);
-    connect(BtnCancelar, &QPushButton::clicked, this, &Form1::BtnCancelar_Click);
-    connect(BtnEnviar, &QPushButton::clicked, this, &Form1::BtnEnviar_Click);
-    connect(BtnM1Probar, &QAction::triggered, this, &Form1::BtnM1Probar_Click);
-    connect(BtnM1Acerca, &QAction::triggered, this, &Form1::BtnM1Acerca_Click);
-    for (QRadioButton *opcion : {OptDecimal, OptTexto, OptHex}) {
+    connect(m_configuracion.BtnAceptarConfiguracion, &QPushButton::clicked, this,
+            &Form1::BtnAceptarConfiguracion_Click);
+    connect(m_menus.BtnMConfiguracion, &QAction::triggered, this, &Form1::BtnMConfiguracion_Click);
+    connect(m_comando.BtnAceptar, &QPushButton::clicked, this, &Form1::BtnAceptar_Click);
+    connect(m_comando.BtnCancelar, &QPushButton::clicked, this, &Form1::BtnCancelar_Click);
+    connect(m_comando.BtnEnviar, &QPushButton::clicked, this, &Form1::BtnEnviar_Click);
+    connect(m_menus.BtnM1Probar, &QAction::triggered, this, &Form1::BtnM1Probar_Click);
+    connect(m_menus.BtnM1Acerca, &QAction::triggered, this, &Form1::BtnM1Acerca_Click);
+    for (QRadioButton *opcion : {m_comando.OptDecimal, m_comando.OptTexto, m_comando.OptHex}) {
         connect(opcion, &QRadioButton::toggled, this, [this](bool elegida) {
             if (elegida)
-                LimpiarComando(*this, ComandoPendiente);
+                LimpiarComando(ComandoPendiente, m_comando.LblComando);
         });
     }
     connect(MSComm1, &PuertoSerie::PuertoPerdido, this, &Form1::MSComm1_PuertoPerdido);
 }
 
+Form1::Vista Form1::Estado() const
+{
+    return {Parametros, ComandoPendiente, MSComm1->Abierto()};
+}
+
 void Form1::Form_Load()
 {
-    OptDecimal->setChecked(true);
-    MostrarModoComando(*this, false);
-    MostrarModoConfiguracion(*this, true);
-    CargarListas(*this);
-    CmbPuerto->setFocus();
+    m_comando.OptDecimal->setChecked(true);
+    MostrarModoComando(m_comando, false);
+    MostrarModoConfiguracion(m_configuracion, m_menus, true);
+    CargarListas(m_configuracion);
+    m_configuracion.CmbPuerto->setFocus();
 }
 
 ModoComando Form1::ModoSeleccionado() const
 {
-    if (OptDecimal->isChecked())
+    if (m_comando.OptDecimal->isChecked())
         return ModoComando::Decimal;
-    if (OptTexto->isChecked())
+    if (m_comando.OptTexto->isChecked())
         return ModoComando::Texto;
     return ModoComando::Hexadecimal;
 }
@@ -256,19 +268,19 @@ void Form1::BtnAceptarConfiguracion_Click()
 
 void Form1::MostrarComando()
 {
-    MostrarModoConfiguracion(*this, false);
-    MostrarModoComando(*this, true);
-    TxtIngresoComando->setFocus();
+    MostrarModoConfiguracion(m_configuracion, m_menus, false);
+    MostrarModoComando(m_comando, true);
+    m_comando.TxtIngresoComando->setFocus();
 }
 
 void Form1::VolverAConfiguracion()
 {
-    LimpiarListas(*this);
-    CargarListas(*this);
-    MostrarModoConfiguracion(*this, true);
-    MostrarModoComando(*this, false);
+    LimpiarListas(m_configuracion);
+    CargarListas(m_configuracion);
+    MostrarModoConfiguracion(m_configuracion, m_menus, true);
+    MostrarModoComando(m_comando, false);
     ReiniciarParametros(Parametros);
-    CmbPuerto->setFocus();
+    m_configuracion.CmbPuerto->setFocus();
 }
 
 void Form1::CerrarPuerto()
@@ -286,29 +298,26 @@ void Form1::BtnMConfiguracion_Click()
 
 void Form1::BtnAceptar_Click()
 {
-    const ResultadoComando resultado = CodificarComando(TxtIngresoComando->text(), ModoSeleccionado());
-    switch (resultado.estado) {
-    case ResultadoComando::Estado::Vacio:
+    QLabel *etiqueta = m_comando.LblComando;
+    const ResultadoComando resultado = CodificarComando(m_comando.TxtIngresoComando->text(), ModoSeleccionado());
+    if (std::holds_alternative<Vacio>(resultado)) {
         MostrarMensaje(QStringLiteral("Campo de texto vacío"), QStringLiteral("Error texto"));
-        break;
-    case ResultadoComando::Estado::Correcto:
-        ComandoPendiente = resultado.bytes;
-        LblComando->setText(TextoEtiqueta(ComandoPendiente));
-        LblComando->setToolTip(QString::fromLatin1(ComandoPendiente.toHex(' ').toUpper()));
-        break;
-    case ResultadoComando::Estado::Fallo:
-        MostrarMensaje(resultado.descripcion, QStringLiteral("Error"));
+    } else if (const auto *bytes = std::get_if<QByteArray>(&resultado)) {
+        ComandoPendiente = *bytes;
+        etiqueta->setText(TextoEtiqueta(ComandoPendiente));
+        etiqueta->setToolTip(QString::fromLatin1(ComandoPendiente.toHex(' ').toUpper()));
+    } else {
+        MostrarMensaje(std::get<FalloComando>(resultado).descripcion, QStringLiteral("Error"));
         ComandoPendiente.clear();
         // The label keeps its text, but its bytes are no longer what would go out.
-        LblComando->setToolTip(QString());
-        break;
+        etiqueta->setToolTip(QString());
     }
 }
 
 void Form1::BtnCancelar_Click()
 {
-    TxtIngresoComando->clear();
-    LimpiarComando(*this, ComandoPendiente);
+    m_comando.TxtIngresoComando->clear();
+    LimpiarComando(ComandoPendiente, m_comando.LblComando);
 }
 
 void Form1::BtnEnviar_Click()

@@ -14,6 +14,8 @@
 // The configuration group chooses the line (ParametrosSerie) and opens
 // MSComm1; the command group, in the same place, prepares and sends.
 
+#include "controles.h"
+#include "serie/dispositivosserie.h"
 #include "serie/parametrosserie.h"
 
 #include <QByteArray>
@@ -21,16 +23,7 @@
 #include <QPointer>
 
 class Form2;
-class ListaEditable;
-class ListaPuertos;
 class PuertoSerie;
-class QAction;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
 enum class ModoComando;
 
 class Form1 : public QMainWindow
@@ -38,44 +31,17 @@ class Form1 : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit Form1(QWidget *parent = nullptr);
+    // `fuente` lists the ports that numbers 1 to 9 stand for: the system's,
+    // or a test's pseudo-terminals.
+    explicit Form1(FuenteDispositivos fuente, QWidget *parent = nullptr);
 
-    // Configuration group.
-    QLabel *LblPuerto;
-    ListaPuertos *CmbPuerto;
-    QLabel *LblVelocidad;
-    ListaEditable *CmbVelocidad;
-    QLabel *LblBitsDatos;
-    ListaEditable *CmbBitsDatos;
-    QLabel *LblParidad;
-    ListaEditable *CmbParidad;
-    QLabel *LblBitParada;
-    ListaEditable *CmbBitParada;
-    QPushButton *BtnAceptarConfiguracion;
-
-    // Command group.
-    QLabel *LblIngresoComando;
-    QLineEdit *TxtIngresoComando;
-    QPushButton *BtnAceptar;
-    QPushButton *BtnCancelar;
-    QLabel *LblComandoEnviar;
-    QLabel *LblComando;
-    QPushButton *BtnEnviar;
-    QGroupBox *FrmModo;
-    QRadioButton *OptDecimal;
-    QRadioButton *OptTexto;
-    QRadioButton *OptHex;
-
-    QAction *BtnMConfiguracion;
-    QMenu *BtnMTest;
-    QAction *BtnM1Probar;
-    QMenu *BtnMAyuda;
-    QAction *BtnM1Acerca;
-
-    PuertoSerie *MSComm1;
-
-    QByteArray ComandoPendiente;
-    ParametrosSerie Parametros;
+    // What the window holds, to read; controls are reached by object name.
+    struct Vista {
+        const ParametrosSerie &Parametros;
+        const QByteArray &ComandoPendiente;
+        bool PuertoAbierto;
+    };
+    Vista Estado() const;
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
@@ -100,5 +66,11 @@ private:
     void MostrarComando();
     ModoComando ModoSeleccionado() const;
 
+    GrupoConfiguracion m_configuracion{};
+    GrupoComando m_comando{};
+    MenusForm1 m_menus{};
+    PuertoSerie *MSComm1;
+    QByteArray ComandoPendiente;
+    ParametrosSerie Parametros;
     QPointer<Form2> m_acerca;
 };

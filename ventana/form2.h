@@ -16,6 +16,7 @@ class Form2 : public QWidget
 public:
     explicit Form2(QWidget *parent = nullptr);
 
+private:
     QLabel *Label1;
     QLabel *Label2;
     QLabel *Label3;

@@ -3,9 +3,9 @@
 
 #include "funciones.h"
 
-#include "form1.h"
 #include "listaeditable.h"
 #include "listapuertos.h"
+#include "serie/parametrosserie.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -16,37 +16,37 @@
 #include <array>
 #include <utility>
 
-void MostrarModoComando(Form1 &ventana, bool visible)
+void MostrarModoComando(const GrupoComando &grupo, bool visible)
 {
     const std::array<QWidget *, 8> controles{
-        ventana.LblIngresoComando, ventana.TxtIngresoComando, ventana.BtnAceptar,
-        ventana.BtnCancelar,       ventana.LblComandoEnviar,  ventana.LblComando,
-        ventana.BtnEnviar,         ventana.FrmModo};
+        grupo.LblIngresoComando, grupo.TxtIngresoComando, grupo.BtnAceptar,
+        grupo.BtnCancelar,       grupo.LblComandoEnviar,  grupo.LblComando,
+        grupo.BtnEnviar,         grupo.FrmModo};
     for (QWidget *control : controles)
         control->setVisible(visible);
 }
 
-void MostrarModoConfiguracion(Form1 &ventana, bool visible)
+void MostrarModoConfiguracion(const GrupoConfiguracion &grupo, const MenusForm1 &menus, bool visible)
 {
     const std::array<QWidget *, 11> controles{
-        ventana.LblPuerto,    ventana.CmbPuerto,    ventana.LblVelocidad,
-        ventana.CmbVelocidad, ventana.LblBitsDatos, ventana.CmbBitsDatos,
-        ventana.LblParidad,   ventana.CmbParidad,   ventana.LblBitParada,
-        ventana.CmbBitParada, ventana.BtnAceptarConfiguracion};
+        grupo.LblPuerto,    grupo.CmbPuerto,    grupo.LblVelocidad,
+        grupo.CmbVelocidad, grupo.LblBitsDatos, grupo.CmbBitsDatos,
+        grupo.LblParidad,   grupo.CmbParidad,   grupo.LblBitParada,
+        grupo.CmbBitParada, grupo.BtnAceptarConfiguracion};
     for (QWidget *control : controles)
         control->setVisible(visible);
-    ventana.BtnMConfiguracion->setEnabled(!visible);
-    ventana.BtnMTest->menuAction()->setEnabled(!visible);
+    menus.BtnMConfiguracion->setEnabled(!visible);
+    menus.BtnMTest->menuAction()->setEnabled(!visible);
 }
 
-void CargarListas(Form1 &ventana)
+void CargarListas(const GrupoConfiguracion &grupo)
 {
     const std::array<std::pair<ListaEditable *, ListaSerie>, 5> listas{{
-        {ventana.CmbPuerto, ListaSerie::Puerto},
-        {ventana.CmbVelocidad, ListaSerie::Velocidad},
-        {ventana.CmbBitsDatos, ListaSerie::BitsDatos},
-        {ventana.CmbParidad, ListaSerie::Paridad},
-        {ventana.CmbBitParada, ListaSerie::BitParada},
+        {grupo.CmbPuerto, ListaSerie::Puerto},
+        {grupo.CmbVelocidad, ListaSerie::Velocidad},
+        {grupo.CmbBitsDatos, ListaSerie::BitsDatos},
+        {grupo.CmbParidad, ListaSerie::Paridad},
+        {grupo.CmbBitParada, ListaSerie::BitParada},
     }};
     for (const auto &[lista, tipo] : listas) {
         // QComboBox selects the first item that reaches an empty list; filling
@@ -59,23 +59,23 @@ void CargarListas(Form1 &ventana)
     }
 }
 
-void LimpiarListas(Form1 &ventana)
+void LimpiarListas(const GrupoConfiguracion &grupo)
 {
-    const std::array<ListaEditable *, 5> listas{ventana.CmbBitParada, ventana.CmbBitsDatos,
-                                                ventana.CmbParidad, ventana.CmbPuerto,
-                                                ventana.CmbVelocidad};
+    const std::array<ListaEditable *, 5> listas{grupo.CmbBitParada, grupo.CmbBitsDatos,
+                                                grupo.CmbParidad, grupo.CmbPuerto,
+                                                grupo.CmbVelocidad};
     for (ListaEditable *lista : listas)
         lista->clear();
-    ventana.CmbBitsDatos->FijarTextoInicial(QStringLiteral("Bits de datos"));
-    ventana.CmbParidad->FijarTextoInicial(QStringLiteral("Paridad"));
-    ventana.CmbPuerto->FijarTextoInicial(QStringLiteral("Puerto"));
-    ventana.CmbVelocidad->FijarTextoInicial(QStringLiteral("Velocidad"));
-    ventana.CmbBitParada->FijarTextoInicial(QStringLiteral("Bits de parada"));
+    grupo.CmbBitsDatos->FijarTextoInicial(QStringLiteral("Bits de datos"));
+    grupo.CmbParidad->FijarTextoInicial(QStringLiteral("Paridad"));
+    grupo.CmbPuerto->FijarTextoInicial(QStringLiteral("Puerto"));
+    grupo.CmbVelocidad->FijarTextoInicial(QStringLiteral("Velocidad"));
+    grupo.CmbBitParada->FijarTextoInicial(QStringLiteral("Bits de parada"));
 }
 
-void LimpiarComando(Form1 &ventana, QByteArray &comando)
+void LimpiarComando(QByteArray &comando, QLabel *LblComando)
 {
     comando.clear();
-    ventana.LblComando->clear();
-    ventana.LblComando->setToolTip(QString());
+    LblComando->clear();
+    LblComando->setToolTip(QString());
 }

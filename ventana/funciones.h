@@ -3,20 +3,21 @@
 
 #pragma once
 
-#include <QByteArray>
+#include "controles.h"
 
-class Form1;
+#include <QByteArray>
 
 // What acts on the main window's controls as a whole.
 
 // The eight controls of the command group (the option buttons follow their
 // frame).
-void MostrarModoComando(Form1 &ventana, bool visible);
+void MostrarModoComando(const GrupoComando &grupo, bool visible);
 // The eleven controls of the configuration group; the menus "&Configuración"
 // and "&Test" are usable only while it is hidden.
-void MostrarModoConfiguracion(Form1 &ventana, bool visible);
+void MostrarModoConfiguracion(const GrupoConfiguracion &grupo, const MenusForm1 &menus, bool visible);
 // Appends the items of the five lists, without emptying or selecting.
-void CargarListas(Form1 &ventana);
+void CargarListas(const GrupoConfiguracion &grupo);
 // Empties the five lists and gives them back their initial texts.
-void LimpiarListas(Form1 &ventana);
-void LimpiarComando(Form1 &ventana, QByteArray &comando);
+void LimpiarListas(const GrupoConfiguracion &grupo);
+// Empties the pending command and the label that shows it.
+void LimpiarComando(QByteArray &comando, QLabel *LblComando);

@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <variant>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -35,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t tam
     const QString texto = QString::fromUtf8(reinterpret_cast<const char *>(datos + 1),
                                             static_cast<qsizetype>(tamano - 1));
 
-    using Estado = ResultadoComando::Estado;
     ResultadoComando resultado;
     try {
         resultado = CodificarComando(texto, modo, locale);
@@ -43,24 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t tam
         std::abort();
     }
 
-    Exigir(resultado.estado == Estado::Vacio || resultado.estado == Estado::Correcto
-           || resultado.estado == Estado::Fallo);
-    Exigir((resultado.estado == Estado::Vacio) == texto.isEmpty());
-    switch (resultado.estado) {
-    case Estado::Vacio:
-        Exigir(resultado.bytes.isEmpty());
-        break;
-    case Estado::Fallo:
-        Exigir(resultado.bytes.isEmpty() && !resultado.descripcion.isEmpty());
-        break;
-    case Estado::Correcto:
+    Exigir(std::holds_alternative<Vacio>(resultado) == texto.isEmpty());
+    if (const auto *fallo = std::get_if<FalloComando>(&resultado))
+        Exigir(!fallo->descripcion.isEmpty());
+    if (const auto *bytes = std::get_if<QByteArray>(&resultado)) {
         if (modo == ModoComando::Texto) {
-            Exigir(resultado.bytes.size() == texto.size());
+            // One byte per character the user sees: composed first.
+            Exigir(bytes->size() == texto.normalized(QString::NormalizationForm_C).size());
         } else {
             const qsizetype espacios = texto.count(u' ');
-            Exigir(resultado.bytes.size() == espacios + 1 - (texto.endsWith(u' ') ? 1 : 0));
+            Exigir(bytes->size() == espacios + 1 - (texto.endsWith(u' ') ? 1 : 0));
         }
-        break;
     }
     return 0;
 }

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Cía. Zarvel
+
+#pragma once
+
+#include "configuracionlinea.h"
+#include "lineaterminal.h"
+
+#include <QString>
+
+#include <optional>
+
+// How the line the driver kept differs from the one asked for, in words for
+// the user ("sin paridad en lugar de paridad par"); nothing when it is the
+// same. No line read back is a difference too.
+std::optional<QString> DiferenciasDeLinea(const ConfiguracionLinea &pedida,
+                                          const std::optional<LineaLeida> &leida);
