@@ -299,7 +299,8 @@ void Form1::BtnMConfiguracion_Click()
 void Form1::BtnAceptar_Click()
 {
     QLabel *etiqueta = m_comando.LblComando;
-    const ResultadoComando resultado = CodificarComando(m_comando.TxtIngresoComando->text(), ModoSeleccionado());
+    const ResultadoComando resultado =
+        CodificarComando(m_comando.TxtIngresoComando->text(), ModoSeleccionado());
     if (std::holds_alternative<Vacio>(resultado)) {
         MostrarMensaje(QStringLiteral("Campo de texto vacío"), QStringLiteral("Error texto"));
     } else if (const auto *bytes = std::get_if<QByteArray>(&resultado)) {
