@@ -4,14 +4,19 @@
 #include "comun/version.h"
 #include "serie/dispositivosserie.h"
 #include "ventana/form1.h"
+#include "ventana/pantalla.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
 
+#include <optional>
+
 int main(int argc, char *argv[])
 {
+    std::optional<GuardiaPantalla> guardia(std::in_place);
     QApplication aplicacion(argc, argv);
+    guardia.reset();
     QApplication::setApplicationName(QStringLiteral("tqx"));
     QApplication::setApplicationVersion(VersionTqx);
     QApplication::setDesktopFileName(QStringLiteral("ar.com.zarvel.tqx"));

@@ -38,6 +38,7 @@ for archivo in \
 done
 
 [ "$(dpkg-deb -f "$paquete" Package)" = tqx ] || falla "nombre del paquete"
+[ "$(dpkg-deb -f "$paquete" Version)" = "$version" ] || falla "versión del paquete"
 [ "$(dpkg-deb -f "$paquete" Section)" = comm ] || falla "sección del paquete"
 dpkg-deb -f "$paquete" Maintainer | grep -q "Zarvel" || falla "responsable del paquete"
 dependencias=$(dpkg-deb -f "$paquete" Depends)
@@ -60,7 +61,14 @@ grep -q '<project_license>GPL-3.0-or-later</project_license>' \
 grep -q "<release version=\"$version\"" "$temporal/raiz/usr/share/metainfo/ar.com.zarvel.tqx.metainfo.xml" \
     || falla "la versión de AppStream no es $version"
 zcat "$temporal/raiz/usr/share/man/man1/tqx.1.gz" | grep -q "\"TQX $version\"" || falla "la versión del manual no es $version"
-desktop-file-validate "$temporal/raiz/usr/share/applications/ar.com.zarvel.tqx.desktop"
+entrada="$temporal/raiz/usr/share/applications/ar.com.zarvel.tqx.desktop"
+desktop-file-validate "$entrada"
+grep -qx "Exec=tqx" "$entrada" || falla "Exec"
+grep -qx "Icon=ar.com.zarvel.tqx" "$entrada" || falla "Icon"
+grep -qx "StartupNotify=true" "$entrada" || falla "StartupNotify"
+for palabra in serie RS-232 impresora ticket balanza ESC/POS; do
+    grep "^Keywords\[es\]=" "$entrada" | tr ';=' '\n\n' | grep -qx "$palabra" || falla "Keywords[es] sin $palabra"
+done
 appstreamcli validate --no-net "$temporal/raiz/usr/share/metainfo/ar.com.zarvel.tqx.metainfo.xml"
 # The man page says it is UTF-8, and prints without groff's complaints
 # about its characters, whatever the locale.

@@ -1,0 +1,33 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Cía. Zarvel
+# The real program, started where no display can be reached: a sentence in
+# Spanish and status 1, not Qt's abort. It never gets as far as a window, so
+# no port is listed or opened. No Wayland socket can be found either: the
+# runtime folder is an empty one.
+set -u
+programa=$1
+vacia=$(mktemp -d)
+trap 'rm -rf "$vacia"' EXIT
+chmod 700 "$vacia"
+falla=0
+for pantalla in "" ":77"; do
+    salida=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
+                 XDG_RUNTIME_DIR="$vacia" ${pantalla:+DISPLAY=$pantalla} \
+                 timeout 30 "$programa" 2>&1)
+    estado=$?
+    if [ "$estado" -ne 1 ]; then
+        echo "FALLA: con DISPLAY «$pantalla» terminó con $estado en lugar de 1: $salida" >&2
+        falla=1
+    fi
+    if ! printf '%s' "$salida" | grep -q "TQX necesita una sesión gráfica"; then
+        echo "FALLA: con DISPLAY «$pantalla» no dijo qué le falta: $salida" >&2
+        falla=1
+    fi
+    if printf '%s' "$salida" | grep -qi "reinstall"; then
+        echo "FALLA: con DISPLAY «$pantalla» repite el consejo de Qt: $salida" >&2
+        falla=1
+    fi
+done
+[ "$falla" -eq 0 ] && echo "sin pantalla: un aviso en castellano y estado 1"
+exit "$falla"
