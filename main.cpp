@@ -5,6 +5,7 @@
 #include "serie/dispositivosserie.h"
 #include "ventana/form1.h"
 #include "ventana/pantalla.h"
+#include "ventana/traduccionqt.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     std::optional<GuardiaPantalla> guardia(std::in_place);
     QApplication aplicacion(argc, argv);
     guardia.reset();
+    CargarTextosDeQt(aplicacion);
     QApplication::setApplicationName(QStringLiteral("tqx"));
     QApplication::setApplicationVersion(VersionTqx);
     QApplication::setDesktopFileName(QStringLiteral("ar.com.zarvel.tqx"));

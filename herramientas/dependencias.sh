@@ -9,6 +9,10 @@
 #     sh herramientas/dependencias.sh
 
 PAQUETES_COMPILACION="cmake make g++ qt6-base-dev qt6-serialport-dev"
+# Qt's own texts in Spanish, and Qt on Wayland: what the package recommends.
+PAQUETES_ESCRITORIO="qt6-translations-l10n qt6-wayland"
+# The window's tests run it under a Wayland compositor too.
+PAQUETES_PRUEBAS="$PAQUETES_ESCRITORIO weston"
 # What the package and its test need besides.
 PAQUETES_PAQUETE="build-essential dpkg-dev debhelper lintian file desktop-file-utils appstream man-db"
 # libFuzzer comes with clang's runtime.
@@ -44,5 +48,5 @@ instalar_faltantes() {
 if [ "$(basename "$0")" = dependencias.sh ]; then
     set -eu
     # shellcheck disable=SC2086
-    instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PAQUETE $PAQUETES_FUZZ
+    instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PRUEBAS $PAQUETES_PAQUETE $PAQUETES_FUZZ
 fi

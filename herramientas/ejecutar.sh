@@ -6,7 +6,7 @@ set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 . "$raiz/herramientas/dependencias.sh"
 # shellcheck disable=SC2086
-instalar_faltantes $PAQUETES_COMPILACION
+instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_ESCRITORIO
 
 cmake -S "$raiz" -B "$raiz/construccion/programa" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 cmake --build "$raiz/construccion/programa" --parallel "$(nproc)"

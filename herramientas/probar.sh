@@ -10,7 +10,7 @@ set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 . "$raiz/herramientas/dependencias.sh"
 # shellcheck disable=SC2086
-instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PAQUETE $PAQUETES_FUZZ
+instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PRUEBAS $PAQUETES_PAQUETE $PAQUETES_FUZZ
 
 nucleos=$(nproc)
 resumen=$(mktemp)

@@ -9,6 +9,7 @@
 #include "ventana/funciones.h"
 #include "ventana/listaeditable.h"
 #include "ventana/listapuertos.h"
+#include "ventana/traduccionqt.h"
 #include "comando/paginaprueba.h"
 
 #include <QAbstractItemView>
@@ -38,6 +39,7 @@ class PruebaForm1 : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { CargarTextosDeQt(*QCoreApplication::instance()); }
     void init();
     void cleanup();
 
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void puertoQueNoAbreYReintento();
     void enviarDosVeces();
     void enterYEscNoPulsanNada();
+    void menuDelComandoEnCastellano();
     void cancelar();
     void cambioDeModo();
     void falloTrasExito();
@@ -477,6 +480,17 @@ void PruebaForm1::enterYEscNoPulsanNada()
     QVERIFY(m_ventana->Estado().ComandoPendiente.isEmpty());
     QCOMPARE(entrada->text(), u"65"_s);
     QVERIFY(m_mensajes->mensajes.isEmpty());
+}
+
+void PruebaForm1::menuDelComandoEnCastellano()
+{
+    Configurar();
+    std::unique_ptr<QMenu> menu(Control<QLineEdit>("TxtIngresoComando")->createStandardContextMenu());
+    QStringList textos;
+    for (const QAction *accion : menu->actions())
+        textos << accion->text().remove(u'&').section(u'\t', 0, 0);
+    QVERIFY2(textos.contains(u"Pegar"_s), qPrintable(textos.join(u", ")));
+    QVERIFY(!textos.contains(u"Paste"_s));
 }
 
 void PruebaForm1::cancelar()

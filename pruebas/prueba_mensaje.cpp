@@ -4,6 +4,7 @@
 #include "capturamensajes.h"
 #include "comun/mensaje.h"
 #include "ventana/eleccionlinea.h"
+#include "ventana/traduccionqt.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,6 +18,7 @@ class PruebaMensaje : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { CargarTextosDeQt(*QCoreApplication::instance()); }
     void cajaReal();
     void receptorRecibeEnOrden();
     void eleccionMuestraLoQueDiceElNucleo();
@@ -29,6 +31,7 @@ void PruebaMensaje::cajaReal()
     // waits on a box.
     QString titulo, texto;
     int botones = -1;
+    QString boton;
     QMessageBox::Icon icono = QMessageBox::Warning;
     Qt::WindowModality modalidad = Qt::NonModal;
     bool cerrada = false;
@@ -40,6 +43,7 @@ void PruebaMensaje::cajaReal()
         texto = caja->text();
         icono = caja->icon();
         botones = int(caja->buttons().size());
+        boton = caja->button(QMessageBox::Ok)->text();
         modalidad = caja->windowModality();
         QTest::mouseClick(caja->button(QMessageBox::Ok), Qt::LeftButton);
         cerrada = true;
@@ -59,6 +63,8 @@ void PruebaMensaje::cajaReal()
     QCOMPARE(texto, u"No se configuro el Puerto <b>"_s);
     QCOMPARE(icono, QMessageBox::NoIcon);
     QCOMPARE(botones, 1);
+    // Qt's own text, in Spanish as on a Spanish desktop.
+    QCOMPARE(boton, u"Aceptar"_s);
     QCOMPARE(modalidad, Qt::ApplicationModal);
     QVERIFY(!QApplication::activeModalWidget());
 }
