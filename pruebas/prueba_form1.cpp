@@ -13,6 +13,7 @@
 #include "comando/paginaprueba.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -60,6 +62,8 @@ private Q_SLOTS:
     void enviarDosVeces();
     void enterYEscNoPulsanNada();
     void menuDelComandoEnCastellano();
+    void arbolDeAccesibilidad_data();
+    void arbolDeAccesibilidad();
     void cancelar();
     void cambioDeModo();
     void falloTrasExito();
@@ -491,6 +495,74 @@ void PruebaForm1::menuDelComandoEnCastellano()
         textos << accion->text().remove(u'&').section(u'\t', 0, 0);
     QVERIFY2(textos.contains(u"Pegar"_s), qPrintable(textos.join(u", ")));
     QVERIFY(!textos.contains(u"Paste"_s));
+}
+
+void PruebaForm1::arbolDeAccesibilidad_data()
+{
+    QTest::addColumn<QString>("momento");
+    QTest::newRow("al empezar") << "inicio";
+    QTest::newRow("tras elegir") << "elegido";
+    QTest::newRow("grupo de comando") << "comando";
+    QTest::newRow("acerca") << "acerca";
+}
+
+void PruebaForm1::arbolDeAccesibilidad()
+{
+    // Read as a screen reader reads it, over Qt's accessibility interfaces:
+    // every control it can land on has a name, and each list and the command
+    // box say which label is theirs.
+    QFETCH(QString, momento);
+    QWidget *ventana = m_ventana.get();
+    if (momento != u"inicio") {
+        ElegirConRaton(Lista("CmbPuerto"), 0);
+        ElegirConRaton(Lista("CmbVelocidad"), 4);
+    }
+    if (momento == u"comando") {
+        Configurar();
+        Preparar(u"27 64"_s);
+    }
+    if (momento == u"acerca") {
+        Accion("BtnM1Acerca")->trigger();
+        ventana = m_ventana->findChild<Form2 *>();
+        QVERIFY(ventana);
+        QVERIFY(QTest::qWaitForWindowExposed(ventana));
+    }
+
+    const QList<QAccessible::Role> interactivos{QAccessible::PushButton, QAccessible::RadioButton,
+                                                QAccessible::ComboBox, QAccessible::EditableText,
+                                                QAccessible::MenuItem, QAccessible::StaticText};
+    QStringList faltas;
+    int vistos = 0;
+    std::function<void(QAccessibleInterface *)> recorrer = [&](QAccessibleInterface *interfaz) {
+        if (!interfaz || interfaz->state().invisible)
+            return;
+        const QString nombre = interfaz->text(QAccessible::Name);
+        QObject *objeto = interfaz->object();
+        const QString quien = objeto ? objeto->objectName() : QString();
+        if (interactivos.contains(interfaz->role())) {
+            ++vistos;
+            if (nombre.trimmed().isEmpty())
+                faltas << quien + u": sin nombre"_s;
+        }
+        const bool necesitaEtiqueta = interfaz->role() == QAccessible::ComboBox
+            || quien == u"TxtIngresoComando";
+        if (necesitaEtiqueta && interfaz->relations(QAccessible::Label).isEmpty())
+            faltas << quien + u": sin etiqueta"_s;
+        for (int i = 0; i < interfaz->childCount(); ++i)
+            recorrer(interfaz->child(i));
+    };
+    recorrer(QAccessible::queryAccessibleInterface(ventana));
+    QVERIFY(vistos > 2);
+    QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(u"; ")));
+
+    if (momento == u"comando") {
+        // The exact bytes reach a screen reader on purpose, not only a mouse tooltip.
+        QAccessibleInterface *etiqueta = QAccessible::queryAccessibleInterface(Control<QLabel>("LblComando"));
+        QCOMPARE(etiqueta->text(QAccessible::Description), u"1B 40"_s);
+        QCOMPARE(etiqueta->text(QAccessible::Name), u"Comando a enviar"_s);
+        Clic("BtnCancelar");
+        QVERIFY(etiqueta->text(QAccessible::Description).isEmpty());
+    }
 }
 
 void PruebaForm1::cancelar()

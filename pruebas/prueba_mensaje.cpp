@@ -6,6 +6,7 @@
 #include "ventana/eleccionlinea.h"
 #include "ventana/traduccionqt.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -32,6 +33,8 @@ void PruebaMensaje::cajaReal()
     QString titulo, texto;
     int botones = -1;
     QString boton;
+    QString nombreAccesible;
+    QStringList textosAccesibles;
     QMessageBox::Icon icono = QMessageBox::Warning;
     Qt::WindowModality modalidad = Qt::NonModal;
     bool cerrada = false;
@@ -44,6 +47,13 @@ void PruebaMensaje::cajaReal()
         icono = caja->icon();
         botones = int(caja->buttons().size());
         boton = caja->button(QMessageBox::Ok)->text();
+        // What a screen reader reads: the title, and the prompt as text.
+        QAccessibleInterface *interfaz = QAccessible::queryAccessibleInterface(caja);
+        nombreAccesible = interfaz->text(QAccessible::Name);
+        for (int i = 0; i < interfaz->childCount(); ++i) {
+            if (interfaz->child(i)->role() == QAccessible::StaticText)
+                textosAccesibles << interfaz->child(i)->text(QAccessible::Name);
+        }
         modalidad = caja->windowModality();
         QTest::mouseClick(caja->button(QMessageBox::Ok), Qt::LeftButton);
         cerrada = true;
@@ -65,6 +75,8 @@ void PruebaMensaje::cajaReal()
     QCOMPARE(botones, 1);
     // Qt's own text, in Spanish as on a Spanish desktop.
     QCOMPARE(boton, u"Aceptar"_s);
+    QCOMPARE(nombreAccesible, u"Error Puerto"_s);
+    QVERIFY2(textosAccesibles.contains(u"No se configuro el Puerto <b>"_s), qPrintable(textosAccesibles.join(u"|")));
     QCOMPARE(modalidad, Qt::ApplicationModal);
     QVERIFY(!QApplication::activeModalWidget());
 }

@@ -129,6 +129,18 @@ void Form1::CrearControles()
     cf.BtnAceptarConfiguracion = Boton(
         Crear<QPushButton>(area, "BtnAceptarConfiguracion", 4920, 1560, 1095, 375),
         QStringLiteral("Aceptar"));
+    // A screen reader reads each list by the label beside it.
+    const std::array<std::pair<QLabel *, ListaEditable *>, 5> etiquetadas{{
+        {cf.LblPuerto, cf.CmbPuerto},
+        {cf.LblVelocidad, cf.CmbVelocidad},
+        {cf.LblBitsDatos, cf.CmbBitsDatos},
+        {cf.LblParidad, cf.CmbParidad},
+        {cf.LblBitParada, cf.CmbBitParada},
+    }};
+    for (const auto &[etiqueta, lista] : etiquetadas) {
+        etiqueta->setBuddy(lista);
+        lista->NombrarPara(etiqueta->text());
+    }
     // The lists start empty, showing the texts they get back when emptied.
     LimpiarListas(m_configuracion);
 
@@ -136,6 +148,8 @@ void Form1::CrearControles()
     cm.TxtIngresoComando = Crear<QLineEdit>(area, "TxtIngresoComando", 1200, 360, 3855, 375);
     cm.TxtIngresoComando->setMaxLength(35);
     cm.TxtIngresoComando->setValidator(new CaracteresEnteros(cm.TxtIngresoComando));
+    cm.LblIngresoComando->setBuddy(cm.TxtIngresoComando);
+    cm.TxtIngresoComando->setAccessibleName(QStringLiteral("Comando"));
     cm.BtnAceptar = Boton(Crear<QPushButton>(area, "BtnAceptar", 1680, 960, 855, 375),
                        QStringLiteral("Aceptar"));
     cm.BtnCancelar = Boton(Crear<QPushButton>(area, "BtnCancelar", 3240, 960, 855, 375),
@@ -147,6 +161,7 @@ void Form1::CrearControles()
     cm.LblComando = Crear<QLabel>(area, "LblComando", 1200, 1440, 5130, 300);
     // What the user typed is shown as it is, never read as markup.
     cm.LblComando->setTextFormat(Qt::PlainText);
+    cm.LblComando->setAccessibleName(QStringLiteral("Comando a enviar"));
     cm.LblComando->setFont(FuenteSans(8.25, true));
     QPalette rojo = cm.LblComando->palette();
     rojo.setColor(QPalette::WindowText, QColor(255, 0, 0));
@@ -306,12 +321,12 @@ void Form1::BtnAceptar_Click()
     } else if (const auto *bytes = std::get_if<QByteArray>(&resultado)) {
         ComandoPendiente = *bytes;
         etiqueta->setText(TextoEtiqueta(ComandoPendiente));
-        etiqueta->setToolTip(QString::fromLatin1(ComandoPendiente.toHex(' ').toUpper()));
+        DescribirBytes(etiqueta, ComandoPendiente);
     } else {
         MostrarMensaje(std::get<FalloComando>(resultado).descripcion, QStringLiteral("Error"));
         ComandoPendiente.clear();
         // The label keeps its text, but its bytes are no longer what would go out.
-        etiqueta->setToolTip(QString());
+        DescribirBytes(etiqueta, ComandoPendiente);
     }
 }
 

@@ -77,5 +77,12 @@ void LimpiarComando(QByteArray &comando, QLabel *LblComando)
 {
     comando.clear();
     LblComando->clear();
-    LblComando->setToolTip(QString());
+    DescribirBytes(LblComando, comando);
+}
+
+void DescribirBytes(QLabel *LblComando, const QByteArray &bytes)
+{
+    const QString hexadecimal = QString::fromLatin1(bytes.toHex(' ').toUpper());
+    LblComando->setToolTip(hexadecimal);
+    LblComando->setAccessibleDescription(hexadecimal);
 }

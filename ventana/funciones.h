@@ -21,3 +21,6 @@ void CargarListas(const GrupoConfiguracion &grupo);
 void LimpiarListas(const GrupoConfiguracion &grupo);
 // Empties the pending command and the label that shows it.
 void LimpiarComando(QByteArray &comando, QLabel *LblComando);
+// The exact bytes in hexadecimal ("1B 40"), for the mouse as the label's
+// tooltip and for a screen reader as its description; none for no bytes.
+void DescribirBytes(QLabel *LblComando, const QByteArray &bytes);

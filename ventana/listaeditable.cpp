@@ -36,6 +36,12 @@ void ListaEditable::MostrarElegido()
         MostrarTexto(elegido);
 }
 
+void ListaEditable::NombrarPara(const QString &nombre)
+{
+    setAccessibleName(nombre);
+    lineEdit()->setAccessibleName(nombre);
+}
+
 // Qt ends the edit from these two: its edit box then emits editingFinished,
 // and a text equal to an item would become a pick.
 void ListaEditable::focusOutEvent(QFocusEvent *evento)

@@ -26,6 +26,9 @@ public:
     void MostrarTexto(const QString &texto);
     // The picked item's text, or the initial one when nothing is picked.
     void MostrarElegido();
+    // Its accessible name and its edit box's. On Linux, Qt reads an editable
+    // list by its text and finds its name through the label whose buddy it is.
+    void NombrarPara(const QString &nombre);
 
 protected:
     void focusOutEvent(QFocusEvent *evento) override;
