@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Cía. Zarvel
-# Takes the README's pictures of TQX under Xvfb, into docs/capturas/.
+# Takes the README's pictures of TQX under Xvfb, into docs/capturas/, at
+# 100 %, 150 % and 200 % (QT_SCALE_FACTOR; the larger ones end in -150, -200).
 # Port 1 is a pseudo-terminal of the picture program, never a real port.
 set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,5 +14,10 @@ carpeta="$raiz/construccion/capturas"
 cmake -S "$raiz" -B "$carpeta" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$carpeta" --parallel "$(nproc)" --target tqx-capturas
 mkdir -p "$raiz/docs/capturas"
-xvfb-run -a -s "-screen 0 1024x768x24" "$carpeta/pruebas/tqx-capturas" "$raiz/docs/capturas"
+for escala in 100 150 200; do
+    sufijo=""
+    [ "$escala" = 100 ] || sufijo="-$escala"
+    QT_SCALE_FACTOR=$(echo "$escala" | sed 's/\(.\)\(..\)$/\1.\2/') \
+        xvfb-run -a -s "-screen 0 1920x1080x24" "$carpeta/pruebas/tqx-capturas" "$raiz/docs/capturas" "$sufijo"
+done
 echo "Capturas en $raiz/docs/capturas"

@@ -45,13 +45,15 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tqx/tqx-48.png")));
     const QStringList argumentos = QApplication::arguments();
     const QDir carpeta(argumentos.size() > 1 ? argumentos.at(1) : QStringLiteral("."));
+    // Added to each file's name: the scale, as "-200".
+    const QString sufijo = argumentos.size() > 2 ? argumentos.at(2) : QString();
 
     TerminalPrueba linea;
     Form1 ventana([dispositivo = linea.Dispositivo()] { return QList<DispositivoSerie>{dispositivo}; });
     ventana.show();
     if (!QTest::qWaitForWindowExposed(&ventana))
         return 1;
-    bool bien = Guardar(&ventana, carpeta, QStringLiteral("configuracion.png"));
+    bool bien = Guardar(&ventana, carpeta, QStringLiteral("configuracion") + sufijo + QStringLiteral(".png"));
 
     const auto control = [&ventana](const char *nombre) {
         return ventana.findChild<QWidget *>(QLatin1StringView(nombre));
@@ -67,12 +69,12 @@ int main(int argc, char *argv[])
     QTest::mouseClick(control("BtnAceptarConfiguracion"), Qt::LeftButton);
     QTest::keyClicks(control("TxtIngresoComando"), QStringLiteral("27 64"));
     QTest::mouseClick(control("BtnAceptar"), Qt::LeftButton);
-    bien = Guardar(&ventana, carpeta, QStringLiteral("comando.png")) && bien;
+    bien = Guardar(&ventana, carpeta, QStringLiteral("comando") + sufijo + QStringLiteral(".png")) && bien;
 
     ventana.findChild<QAction *>(QStringLiteral("BtnM1Acerca"))->trigger();
     Form2 *acerca = ventana.findChild<Form2 *>();
     bien = acerca && QTest::qWaitForWindowExposed(acerca)
-        && Guardar(acerca, carpeta, QStringLiteral("acerca.png")) && bien;
+        && Guardar(acerca, carpeta, QStringLiteral("acerca") + sufijo + QStringLiteral(".png")) && bien;
     ventana.close();
     return bien ? 0 : 1;
 }
