@@ -30,5 +30,8 @@ while [ ! -S "$carpeta/tqx-prueba" ]; do
     fi
     sleep 0.1
 done
+# Under the sanitizers: Qt's Wayland libraries and Mesa have no frame
+# pointers, and the full unwind lets the suppressions name them.
+[ -n "${ASAN_OPTIONS:-}" ] && ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" && export ASAN_OPTIONS
 env -u DISPLAY XDG_RUNTIME_DIR="$carpeta" WAYLAND_DISPLAY=tqx-prueba QT_QPA_PLATFORM=wayland \
     timeout 60 "$programa"
