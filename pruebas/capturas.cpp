@@ -4,6 +4,7 @@
 // Takes the README's pictures of TQX in each state. Port 1 is a
 // pseudo-terminal: no serial device of the machine is ever opened.
 
+#include "teclado.h"
 #include "terminalprueba.h"
 #include "ventana/form1.h"
 #include "ventana/form2.h"
@@ -30,13 +31,6 @@ bool Guardar(QWidget *ventana, const QDir &carpeta, const QString &nombre)
     return true;
 }
 
-void Elegir(QComboBox *lista, int posicion)
-{
-    lista->setFocus();
-    while (lista->currentIndex() < posicion)
-        QTest::keyClick(lista, Qt::Key_Down);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -61,11 +55,11 @@ int main(int argc, char *argv[])
     const auto lista = [&ventana](const char *nombre) {
         return ventana.findChild<QComboBox *>(QLatin1StringView(nombre));
     };
-    Elegir(lista("CmbPuerto"), 0);
-    Elegir(lista("CmbVelocidad"), 4);
-    Elegir(lista("CmbBitsDatos"), 4);
-    Elegir(lista("CmbParidad"), 2);
-    Elegir(lista("CmbBitParada"), 0);
+    ElegirConFlechas(lista("CmbPuerto"), 0);
+    ElegirConFlechas(lista("CmbVelocidad"), 4);
+    ElegirConFlechas(lista("CmbBitsDatos"), 4);
+    ElegirConFlechas(lista("CmbParidad"), 2);
+    ElegirConFlechas(lista("CmbBitParada"), 0);
     QTest::mouseClick(control("BtnAceptarConfiguracion"), Qt::LeftButton);
     QTest::keyClicks(control("TxtIngresoComando"), QStringLiteral("27 64"));
     QTest::mouseClick(control("BtnAceptar"), Qt::LeftButton);

@@ -7,6 +7,7 @@
 // and 200 %.
 
 #include "capturamensajes.h"
+#include "teclado.h"
 #include "terminalprueba.h"
 #include "ventana/form1.h"
 #include "ventana/form2.h"
@@ -126,12 +127,8 @@ void PruebaEscala::nadaCortado()
         // 9600, 8 data bits, no parity, 1 stop bit, picked with the arrow keys.
         const QList<std::pair<const char *, int>> elegidos{
             {"CmbPuerto", 0}, {"CmbVelocidad", 4}, {"CmbBitsDatos", 4}, {"CmbParidad", 2}, {"CmbBitParada", 0}};
-        for (const auto &[nombre, posicion] : elegidos) {
-            auto *lista = m_ventana->findChild<QComboBox *>(QLatin1StringView(nombre));
-            lista->setFocus();
-            while (lista->currentIndex() < posicion)
-                QTest::keyClick(lista, Qt::Key_Down);
-        }
+        for (const auto &[nombre, posicion] : elegidos)
+            ElegirConFlechas(m_ventana->findChild<QComboBox *>(QLatin1StringView(nombre)), posicion);
         QTest::mouseClick(m_ventana->findChild<QPushButton *>(u"BtnAceptarConfiguracion"_s), Qt::LeftButton);
         QVERIFY2(m_ventana->Estado().PuertoAbierto, qPrintable(m_mensajes->mensajes.value(0).first));
         QTest::keyClicks(m_ventana->findChild<QLineEdit *>(u"TxtIngresoComando"_s), u"27 64"_s);

@@ -3,6 +3,7 @@
 
 #include "capturamensajes.h"
 #include "serie/puertoserie.h"
+#include "teclado.h"
 #include "terminalprueba.h"
 #include "ventana/form1.h"
 #include "ventana/form2.h"
@@ -93,10 +94,9 @@ private:
     QPushButton *Boton(const char *nombre) const { return Control<QPushButton>(nombre); }
     QAction *Accion(const char *nombre) const { return Control<QAction>(nombre); }
 
-    // Picks the item at `posicion` the way a user does: in the open list
-    // with the mouse, or with the arrow keys on the closed one.
+    // Picks the item at `posicion` the way a user does, in the open list
+    // with the mouse (ElegirConFlechas is the keyboard's way).
     void ElegirConRaton(QComboBox *lista, int posicion);
-    void ElegirConTeclado(QComboBox *lista, int posicion);
     // Port, speed 9600 (or `velocidad`), 8 data bits, no parity, 1 stop bit.
     void Configurar(int puerto = 0, int velocidad = 4);
     void Preparar(const QString &texto);
@@ -158,15 +158,6 @@ void PruebaForm1::ElegirConRaton(QComboBox *lista, int posicion)
     const QRect celda = vista->visualRect(item);
     QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, celda.center());
     QTRY_VERIFY(!vista->isVisible());
-}
-
-void PruebaForm1::ElegirConTeclado(QComboBox *lista, int posicion)
-{
-    lista->setFocus();
-    while (lista->currentIndex() < posicion)
-        QTest::keyClick(lista, Qt::Key_Down);
-    while (lista->currentIndex() > posicion)
-        QTest::keyClick(lista, Qt::Key_Up);
 }
 
 void PruebaForm1::Configurar(int puerto, int velocidad)
@@ -286,7 +277,7 @@ void PruebaForm1::elegirItem()
     QFETCH(bool, conTeclado);
     const auto elegir = [&](const char *lista, int posicion) {
         if (conTeclado)
-            ElegirConTeclado(Lista(lista), posicion);
+            ElegirConFlechas(Lista(lista), posicion);
         else
             ElegirConRaton(Lista(lista), posicion);
     };

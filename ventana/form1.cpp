@@ -130,14 +130,7 @@ void Form1::CrearControles()
         Crear<QPushButton>(area, "BtnAceptarConfiguracion", 4920, 1560, 1095, 375),
         QStringLiteral("Aceptar"));
     // A screen reader reads each list by the label beside it.
-    const std::array<std::pair<QLabel *, ListaEditable *>, 5> etiquetadas{{
-        {cf.LblPuerto, cf.CmbPuerto},
-        {cf.LblVelocidad, cf.CmbVelocidad},
-        {cf.LblBitsDatos, cf.CmbBitsDatos},
-        {cf.LblParidad, cf.CmbParidad},
-        {cf.LblBitParada, cf.CmbBitParada},
-    }};
-    for (const auto &[etiqueta, lista] : etiquetadas) {
+    for (const auto &[etiqueta, lista, tipo] : ListasDeLinea(cf)) {
         etiqueta->setBuddy(lista);
         lista->NombrarPara(etiqueta->text());
     }
@@ -205,16 +198,11 @@ void Form1::Conectar()
 {
     // Only a pick by the user reaches the settings: filling or emptying a
     // list, or typing over its text, does not.
-    const auto elegir = [this](ListaEditable *lista, ListaSerie tipo) {
-        connect(lista, &QComboBox::activated, this, [this, tipo](int posicion) {
+    for (const auto &[etiqueta, lista, tipo] : ListasDeLinea(m_configuracion)) {
+        connect(lista, &QComboBox::activated, this, [this, tipo = tipo](int posicion) {
             ElegirItem(Parametros, tipo, static_cast<qint16>(posicion));
         });
-    };
-    elegir(m_configuracion.CmbPuerto, ListaSerie::Puerto);
-    elegir(m_configuracion.CmbVelocidad, ListaSerie::Velocidad);
-    elegir(m_configuracion.CmbBitsDatos, ListaSerie::BitsDatos);
-    elegir(m_configuracion.CmbParidad, ListaSerie::Paridad);
-    elegir(m_configuracion.CmbBitParada, ListaSerie::BitParada);
+    }
 
     m_configuracion.CmbPuerto->FijarDescripcion([this](int cantidad) {
         const QList<DispositivoSerie> dispositivos = MSComm1->Dispositivos();

@@ -5,7 +5,6 @@
 
 #include "listaeditable.h"
 #include "listapuertos.h"
-#include "serie/parametrosserie.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -14,7 +13,6 @@
 #include <QPushButton>
 
 #include <array>
-#include <utility>
 
 void MostrarModoComando(const GrupoComando &grupo, bool visible)
 {
@@ -39,16 +37,20 @@ void MostrarModoConfiguracion(const GrupoConfiguracion &grupo, const MenusForm1 
     menus.BtnMTest->menuAction()->setEnabled(!visible);
 }
 
+std::array<ListaDeLinea, 5> ListasDeLinea(const GrupoConfiguracion &grupo)
+{
+    return {{
+        {grupo.LblPuerto, grupo.CmbPuerto, ListaSerie::Puerto},
+        {grupo.LblVelocidad, grupo.CmbVelocidad, ListaSerie::Velocidad},
+        {grupo.LblBitsDatos, grupo.CmbBitsDatos, ListaSerie::BitsDatos},
+        {grupo.LblParidad, grupo.CmbParidad, ListaSerie::Paridad},
+        {grupo.LblBitParada, grupo.CmbBitParada, ListaSerie::BitParada},
+    }};
+}
+
 void CargarListas(const GrupoConfiguracion &grupo)
 {
-    const std::array<std::pair<ListaEditable *, ListaSerie>, 5> listas{{
-        {grupo.CmbPuerto, ListaSerie::Puerto},
-        {grupo.CmbVelocidad, ListaSerie::Velocidad},
-        {grupo.CmbBitsDatos, ListaSerie::BitsDatos},
-        {grupo.CmbParidad, ListaSerie::Paridad},
-        {grupo.CmbBitParada, ListaSerie::BitParada},
-    }};
-    for (const auto &[lista, tipo] : listas) {
+    for (const auto &[etiqueta, lista, tipo] : ListasDeLinea(grupo)) {
         // QComboBox selects the first item that reaches an empty list; filling
         // is no choice, so what was shown is put back.
         const int posicion = lista->currentIndex();

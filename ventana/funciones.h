@@ -4,10 +4,22 @@
 #pragma once
 
 #include "controles.h"
+#include "serie/parametrosserie.h"
 
 #include <QByteArray>
 
+#include <array>
+
 // What acts on the main window's controls as a whole.
+
+// One of the five lists of the line, with its label and what it chooses.
+struct ListaDeLinea {
+    QLabel *etiqueta;
+    ListaEditable *lista;
+    ListaSerie tipo;
+};
+// The five, in window order: port, speed, data bits, parity, stop bits.
+std::array<ListaDeLinea, 5> ListasDeLinea(const GrupoConfiguracion &grupo);
 
 // The eight controls of the command group (the option buttons follow their
 // frame).
