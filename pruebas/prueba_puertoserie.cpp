@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
+#include "serie/bloqueo.h"
 #include "serie/comprobacionlinea.h"
 #include "serie/configuracionlinea.h"
 #include "serie/diagnostico.h"
@@ -355,8 +356,7 @@ void PruebaPuertoSerie::bloqueoDeOtroPrograma()
     QTemporaryDir carpeta;
     QVERIFY(carpeta.isValid());
     const OtroPrograma otro(vivo);
-    const QString archivo = carpeta.filePath(
-        QStringLiteral("LCK..") + terminal.Esclavo().mid(5).replace(u'/', u'_'));
+    const QString archivo = carpeta.filePath(NombreBloqueo(terminal.Esclavo()));
     {
         QFile bloqueo(archivo);
         QVERIFY(bloqueo.open(QIODevice::WriteOnly));
