@@ -20,10 +20,26 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <functional>
+
+// Puts something at a lock path; the second path is another serial device
+// that it may point at.
+using ArmarBloqueo = std::function<void(const QByteArray &archivo, const QByteArray &otroDispositivo)>;
+Q_DECLARE_METATYPE(ArmarBloqueo)
+Q_DECLARE_METATYPE(QList<Bloqueo>)
 
 class PruebaPuertoSerie : public QObject
 {
@@ -46,6 +62,10 @@ private Q_SLOTS:
     void paradaAceptadaLlegaAlControlador();
     void bloqueoDeOtroPrograma_data();
     void bloqueoDeOtroPrograma();
+    void loQueNoEsUnBloqueoComun_data();
+    void loQueNoEsUnBloqueoComun();
+    void quienPuedeBorrarUnBloqueo_data();
+    void quienPuedeBorrarUnBloqueo();
     void otroProgramaConFlock();
     void flockMientrasEstaAbierto();
     void descartarLoPendiente();
@@ -403,6 +423,154 @@ void PruebaPuertoSerie::bloqueoDeOtroPrograma()
     }
 }
 
+void PruebaPuertoSerie::loQueNoEsUnBloqueoComun_data()
+{
+    // Any local user may put anything at a lock path in /run/lock.
+    QTest::addColumn<ArmarBloqueo>("armar");
+    QTest::addColumn<QString>("queHay");   // how the refusal names it
+    const auto escribir = [](const QByteArray &contenido) {
+        return [contenido](const QByteArray &archivo, const QByteArray &) {
+            QFile bloqueo(QFile::decodeName(archivo));
+            QVERIFY(bloqueo.open(QIODevice::WriteOnly));
+            bloqueo.write(contenido);
+        };
+    };
+    QTest::newRow("fifo") << ArmarBloqueo([](const QByteArray &archivo, const QByteArray &) {
+        QCOMPARE(::mkfifo(archivo.constData(), 0666), 0);
+    }) << "hay una tubería con nombre (FIFO), no un archivo";
+    QTest::newRow("enlace a otro dispositivo") << ArmarBloqueo([](const QByteArray &archivo, const QByteArray &otro) {
+        QCOMPARE(::symlink(otro.constData(), archivo.constData()), 0);
+    }) << "hay un enlace simbólico a «{otro}», no un archivo";
+    QTest::newRow("enlace colgante") << ArmarBloqueo([](const QByteArray &archivo, const QByteArray &) {
+        QCOMPARE(::symlink("/nodo/ttyUSB9", archivo.constData()), 0);
+    }) << "hay un enlace simbólico a «/nodo/ttyUSB9», no un archivo";
+    QTest::newRow("carpeta") << ArmarBloqueo([](const QByteArray &archivo, const QByteArray &) {
+        QCOMPARE(::mkdir(archivo.constData(), 0777), 0);
+    }) << "hay una carpeta, no un archivo. TQX no lo abre ni abre el puerto mientras esté ahí: "
+          "bórrelo con «rm -r {archivo}»";
+    QTest::newRow("socket") << ArmarBloqueo([](const QByteArray &archivo, const QByteArray &) {
+        const int enchufe = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un direccion{};
+        direccion.sun_family = AF_UNIX;
+        std::strncpy(direccion.sun_path, archivo.constData(), sizeof direccion.sun_path - 1);
+        QCOMPARE(::bind(enchufe, reinterpret_cast<sockaddr *>(&direccion), sizeof direccion), 0);
+        ::close(enchufe);
+    }) << "hay un socket, no un archivo";
+    QTest::newRow("vacio") << ArmarBloqueo(escribir({})) << "el archivo {archivo}, que no tiene número de proceso";
+    QTest::newRow("sin numero") << ArmarBloqueo(escribir("ocupado\n")) << "el archivo {archivo}, que no tiene número de proceso";
+    QTest::newRow("zombi") << ArmarBloqueo([](const QByteArray &archivo, const QByteArray &) {
+        // A child that ended and that this process does not reap yet.
+        const pid_t hijo = ::fork();
+        if (hijo == 0)
+            ::_exit(0);
+        QVERIFY(hijo > 0);
+        QTRY_VERIFY([hijo] {
+            siginfo_t estado{};
+            return ::waitid(P_PID, hijo, &estado, WEXITED | WNOHANG | WNOWAIT) == 0 && estado.si_pid == hijo;
+        }());
+        QFile bloqueo(QFile::decodeName(archivo));
+        QVERIFY(bloqueo.open(QIODevice::WriteOnly));
+        bloqueo.write(QByteArray::number(hijo).rightJustified(10, ' ') + '\n');
+    }) << "que ya terminó pero su proceso padre ({padre}) todavía no lo recogió";
+}
+
+void PruebaPuertoSerie::loQueNoEsUnBloqueoComun()
+{
+    QFETCH(ArmarBloqueo, armar);
+    QFETCH(QString, queHay);
+    TerminalPrueba terminal;
+    TerminalPrueba otra;
+    QTemporaryDir carpeta;
+    QVERIFY(carpeta.isValid());
+    const QString archivo = carpeta.filePath(NombreBloqueo(terminal.Esclavo()));
+    armar(QFile::encodeName(archivo), QFile::encodeName(otra.Esclavo()));
+    if (QTest::currentTestFailed())
+        return;
+    struct stat antes {};
+    QCOMPARE(::lstat(QFile::encodeName(archivo).constData(), &antes), 0);
+    // Whoever opens the other device shows here.
+    const int avisos = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(avisos >= 0);
+    QVERIFY(::inotify_add_watch(avisos, QFile::encodeName(otra.Esclavo()).constData(), IN_OPEN) >= 0);
+
+    PuertoSerie puerto(Fuente({terminal.Dispositivo()}), {carpeta.path()});
+    puerto.FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
+    puerto.FijarPuerto(1);
+    QElapsedTimer reloj;
+    reloj.start();
+    const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
+    QVERIFY(reloj.elapsed() < 1000);
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+
+    QFile propio(QStringLiteral("/proc/self/comm"));
+    QVERIFY(propio.open(QIODevice::ReadOnly));
+    QString esperado = queHay;
+    esperado.replace(u"{archivo}"_s, archivo)
+        .replace(u"{otro}"_s, otra.Esclavo())
+        .replace(u"{padre}"_s, u"proceso %1, %2"_s.arg(::getpid()).arg(QString::fromLocal8Bit(propio.readAll().trimmed())));
+    QVERIFY2(descripcion.contains(esperado), qPrintable(descripcion + u" / "_s + esperado));
+    QVERIFY2(descripcion.startsWith(QStringLiteral("El puerto 1 (%1) ").arg(terminal.Esclavo()))
+                 || descripcion.startsWith(QStringLiteral("En el lugar del archivo de bloqueo del puerto 1 "
+                                                          "(%1) (%2) ")
+                                               .arg(terminal.Esclavo(), archivo)),
+             qPrintable(descripcion));
+    QVERIFY(!puerto.Abierto());
+    char evento[sizeof(inotify_event) + NAME_MAX + 1];
+    QVERIFY2(::read(avisos, evento, sizeof evento) < 0, "se abrió el otro dispositivo");
+    ::close(avisos);
+    // What was there is left as it was.
+    struct stat despues {};
+    QCOMPARE(::lstat(QFile::encodeName(archivo).constData(), &despues), 0);
+    QCOMPARE(despues.st_ino, antes.st_ino);
+    QCOMPARE(despues.st_mode, antes.st_mode);
+}
+
+void PruebaPuertoSerie::quienPuedeBorrarUnBloqueo_data()
+{
+    QTest::addColumn<mode_t>("permisos");   // of the lock folder, which root owns
+    QTest::addColumn<uid_t>("usuario");     // who asks
+    QTest::addColumn<uid_t>("dueno");       // who owns the stale file
+    QTest::addColumn<bool>("borrable");
+    QTest::newRow("de root en /run/lock") << mode_t(01777) << uid_t(65534) << uid_t(0) << false;
+    QTest::newRow("propio en /run/lock") << mode_t(01777) << uid_t(65534) << uid_t(65534) << true;
+    QTest::newRow("de otro en carpeta sin sticky") << mode_t(0777) << uid_t(65534) << uid_t(0) << true;
+    QTest::newRow("carpeta de solo lectura") << mode_t(0755) << uid_t(65534) << uid_t(65534) << false;
+    QTest::newRow("root borra todo") << mode_t(01777) << uid_t(0) << uid_t(65534) << true;
+}
+
+void PruebaPuertoSerie::quienPuedeBorrarUnBloqueo()
+{
+    // A stale lock that the user may not remove keeps Qt from opening the
+    // port; the user is told the command that removes it.
+    QFETCH(mode_t, permisos);
+    QFETCH(uid_t, usuario);
+    QFETCH(uid_t, dueno);
+    QFETCH(bool, borrable);
+    if (::geteuid() != 0)
+        QSKIP("solo root puede dejar un archivo a nombre de otro usuario");
+    TerminalPrueba terminal;
+    QTemporaryDir carpeta;
+    QVERIFY(carpeta.isValid());
+    const OtroPrograma muerto(false);
+    const QString archivo = carpeta.filePath(NombreBloqueo(terminal.Esclavo()));
+    {
+        QFile bloqueo(archivo);
+        QVERIFY(bloqueo.open(QIODevice::WriteOnly));
+        bloqueo.write(QByteArray::number(muerto.Pid()).rightJustified(10, ' ') + '\n');
+    }
+    QCOMPARE(::chown(QFile::encodeName(archivo).constData(), dueno, dueno), 0);
+    QCOMPARE(::chmod(QFile::encodeName(carpeta.path()).constData(), permisos), 0);
+
+    const QList<Bloqueo> bloqueos = LeerBloqueos(terminal.Esclavo(), {carpeta.path()}, usuario);
+    QCOMPARE(bloqueos.size(), 1);
+    QCOMPARE(bloqueos[0].tipo, Bloqueo::Tipo::Abandonado);
+    QCOMPARE(bloqueos[0].pid, muerto.Pid());
+    QCOMPARE(bloqueos[0].borrable, borrable);
+    // Stale: nothing to refuse before Qt, which removes it where it may.
+    QVERIFY(!RechazoPorBloqueo(bloqueos, QStringLiteral("1")));
+}
+
 void PruebaPuertoSerie::otroProgramaConFlock()
 {
     // picocom and tio hold the port with flock() alone: no lock file, no
@@ -470,39 +638,60 @@ void PruebaPuertoSerie::diagnosticoDeApertura_data()
 {
     // What Qt said, and what the system says of the path: no device needed.
     QTest::addColumn<QSerialPort::SerialPortError>("error");
-    QTest::addColumn<qint64>("dueno");     // 0: no lock file names a live process
+    QTest::addColumn<QList<Bloqueo>>("bloqueos");
     QTest::addColumn<bool>("sinPermiso");
     QTest::addColumn<QString>("descripcion");
     const QString uso = QStringLiteral("El puerto 2 (/nodo/ttyUSB0) está en uso por otro programa");
-    QTest::newRow("no existe") << QSerialPort::DeviceNotFoundError << qint64(0) << false
+    const auto bloqueo = [](Bloqueo::Tipo tipo, qint64 pid, bool borrable) {
+        Bloqueo b;
+        b.tipo = tipo;
+        b.archivo = QStringLiteral("/run/lock/LCK..ttyUSB0");
+        b.pid = pid;
+        b.dueno = QStringLiteral("root");
+        b.borrable = borrable;
+        return QList<Bloqueo>{b};
+    };
+    const QList<Bloqueo> vivo = bloqueo(Bloqueo::Tipo::Vivo, 4321, false);
+    QTest::newRow("no existe") << QSerialPort::DeviceNotFoundError << QList<Bloqueo>() << false
                                << "No se encontró el dispositivo del puerto 2 (/nodo/ttyUSB0): ¿se "
                                   "desconectó el adaptador?";
-    QTest::newRow("bloqueado") << QSerialPort::PermissionError << qint64(4321) << false
+    QTest::newRow("bloqueado") << QSerialPort::PermissionError << vivo << false
                                << uso + " (proceso 4321). Ciérrelo y vuelva a intentar.";
-    QTest::newRow("bloqueado y sin permiso") << QSerialPort::PermissionError << qint64(4321) << true
+    QTest::newRow("bloqueado y sin permiso") << QSerialPort::PermissionError << vivo << true
                                              << uso + " (proceso 4321). Ciérrelo y vuelva a intentar.";
-    QTest::newRow("sin permiso") << QSerialPort::PermissionError << qint64(0) << true
+    QTest::newRow("sin permiso") << QSerialPort::PermissionError << QList<Bloqueo>() << true
                                  << "No tiene permiso para usar el puerto 2 (/nodo/ttyUSB0). El "
                                     "dispositivo pertenece al grupo «dialout»: agregue su usuario a ese "
                                     "grupo (sudo usermod -aG dialout $USER) y vuelva a iniciar la sesión.";
-    QTest::newRow("exclusivo") << QSerialPort::PermissionError << qint64(0) << false
+    QTest::newRow("exclusivo") << QSerialPort::PermissionError << QList<Bloqueo>() << false
                                << uso + ". Ciérrelo y vuelva a intentar.";
-    QTest::newRow("no admitido") << QSerialPort::UnsupportedOperationError << qint64(0) << false
+    // Left by a killed "sudo minicom": /run/lock is sticky, and the user may
+    // not remove root's file, so Qt cannot either.
+    QTest::newRow("abandonado de root") << QSerialPort::PermissionError
+                                        << bloqueo(Bloqueo::Tipo::Abandonado, 4321, false) << false
+                                        << "Ningún programa usa el puerto 2 (/nodo/ttyUSB0), pero su archivo "
+                                           "de bloqueo /run/lock/LCK..ttyUSB0 quedó de un proceso que ya no "
+                                           "existe (proceso 4321). El archivo es de «root» y este usuario no "
+                                           "puede borrarlo: bórrelo con «sudo rm /run/lock/LCK..ttyUSB0» y "
+                                           "vuelva a intentar.";
+    QTest::newRow("abandonado que se puede borrar") << QSerialPort::PermissionError
+                                                    << bloqueo(Bloqueo::Tipo::Abandonado, 4321, true) << false
+                                                    << uso + ". Ciérrelo y vuelva a intentar.";
+    QTest::newRow("no admitido") << QSerialPort::UnsupportedOperationError << QList<Bloqueo>() << false
                                  << "El puerto 2 (/nodo/ttyUSB0) no admite la configuración «128000, n, "
                                     "8, 1»: motivo de Qt";
-    QTest::newRow("otro") << QSerialPort::OpenError << qint64(0) << false
+    QTest::newRow("otro") << QSerialPort::OpenError << QList<Bloqueo>() << false
                           << "No se pudo abrir el puerto 2 (/nodo/ttyUSB0): motivo de Qt";
 }
 
 void PruebaPuertoSerie::diagnosticoDeApertura()
 {
     QFETCH(QSerialPort::SerialPortError, error);
-    QFETCH(qint64, dueno);
+    QFETCH(QList<Bloqueo>, bloqueos);
     QFETCH(bool, sinPermiso);
     QFETCH(QString, descripcion);
     EstadoRuta ruta;
-    if (dueno)
-        ruta.duenoBloqueo = dueno;
+    ruta.bloqueos = bloqueos;
     ruta.sinPermiso = sinPermiso;
     ruta.grupo = QStringLiteral("dialout");
     QCOMPARE(DiagnosticarApertura(error, QStringLiteral("motivo de Qt"), ruta,

@@ -3,17 +3,19 @@
 
 #pragma once
 
+#include "bloqueo.h"
 #include "errorpuerto.h"
 
 #include <QSerialPort>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <optional>
 
 // What the system says about a device path that Qt could not open.
 struct EstadoRuta {
-    std::optional<qint64> duenoBloqueo;  // the live process whose lock file holds it
+    QList<Bloqueo> bloqueos;             // the lock files at its lock path
     bool sinPermiso = false;             // the user may not read and write it
     QString grupo;                       // the group it belongs to
 };
@@ -30,3 +32,10 @@ ErrorPuerto DiagnosticarApertura(QSerialPort::SerialPortError error, const QStri
 
 // Another program has the port; its process when it is known.
 ErrorPuerto EnUsoPorOtro(const QString &puerto, std::optional<qint64> pid);
+
+// Why the lock files at the port's lock path keep it from being opened,
+// judged before Qt reads or removes any of them: another program's process,
+// one that ended but is not reaped, a file with no process number, or
+// anything that is no regular file. A lock of this process, and a stale one,
+// are left to Qt.
+std::optional<ErrorPuerto> RechazoPorBloqueo(const QList<Bloqueo> &bloqueos, const QString &puerto);

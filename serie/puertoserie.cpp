@@ -144,11 +144,13 @@ void PuertoSerie::Abrir()
 
 void PuertoSerie::RechazarSiOtroLoTiene() const
 {
-    // Qt's own lock class judges another program's lock file stale, and
-    // deletes it when it may: that file is looked at first, and left as it is.
-    if (const std::optional<qint64> pid =
-            DuenoDelBloqueo(m_dispositivo->ruta, m_carpetasBloqueo, false))
-        throw EnUsoPorOtro(NombrePuerto(), pid);
+    // Qt's own lock class judges another program's lock file stale and
+    // deletes it when it may; it also reads whatever is at the lock path,
+    // following links and waiting on a fifo. So the path is looked at first,
+    // without either, and left as it is.
+    if (std::optional<ErrorPuerto> rechazo =
+            RechazoPorBloqueo(LeerBloqueos(m_dispositivo->ruta, m_carpetasBloqueo), NombrePuerto()))
+        throw *rechazo;
 }
 
 void PuertoSerie::TomarFlock()
