@@ -18,7 +18,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QProgressDialog>
+#include <QDialog>
+#include <QPointer>
+#include <QWindow>
 #include <QTimer>
 #include <QComboBox>
 #include <QGroupBox>
@@ -36,6 +38,11 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(ParametrosSerie)
+
+// What the user does to the box that shows while the port closes, or to the
+// window behind it.
+using AccionEnCaja = std::function<void(QDialog *caja, QWidget *ventana)>;
+Q_DECLARE_METATYPE(AccionEnCaja)
 
 class PruebaForm1 : public QObject
 {
@@ -660,22 +667,58 @@ void PruebaForm1::escribirFalla()
 
 void PruebaForm1::cerrarConEnvioPendiente_data()
 {
-    QTest::addColumn<bool>("lleno");        // the device stopped reading
-    QTest::addColumn<QString>("accion");    // what the user does while the box shows
-    QTest::addColumn<bool>("cerrarVentana"); // closes the window instead of "&Configuración"
-    QTest::addColumn<QString>("mensaje");   // the box after closing; empty: none
-    QTest::newRow("nada pendiente") << false << "" << false << "";
-    QTest::newRow("descartar") << true << "descartar" << false << "Se descartaron 100 bytes";
-    QTest::newRow("descartar al cerrar la ventana") << true << "descartar" << true << "Se descartaron 100 bytes";
-    QTest::newRow("el equipo vuelve a leer") << true << "leer" << false << "";
-    QTest::newRow("vence el plazo") << true << "" << false << "No se enviaron 100 bytes";
+    QTest::addColumn<bool>("lleno");          // the device stopped reading
+    QTest::addColumn<AccionEnCaja>("accion"); // what the user does once the box shows
+    QTest::addColumn<bool>("leer");           // then the device reads again
+    QTest::addColumn<bool>("cerrarVentana");  // the window's close instead of "&Configuración"
+    QTest::addColumn<bool>("cerrada");        // the window has closed in the end
+    QTest::addColumn<QString>("mensaje");     // the box after closing; empty: none
+    const AccionEnCaja nada;
+    const AccionEnCaja descartar = [](QDialog *caja, QWidget *) {
+        QTest::mouseClick(caja->findChild<QPushButton *>(u"BtnDescartar"_s), Qt::LeftButton);
+    };
+    const auto tecla = [](Qt::Key cual) {
+        return AccionEnCaja([cual](QDialog *caja, QWidget *) {
+            // On the button that has the focus, where Enter would press it.
+            QPushButton *boton = caja->findChild<QPushButton *>(u"BtnDescartar"_s);
+            boton->setFocus();
+            QTest::keyClick(boton, cual);
+        });
+    };
+    // As the window manager does: through the window, not the widget.
+    const AccionEnCaja cerrarCaja = [](QDialog *caja, QWidget *) { caja->windowHandle()->close(); };
+    const AccionEnCaja cerrarVentana = [](QDialog *, QWidget *ventana) { ventana->windowHandle()->close(); };
+    QTest::newRow("nada pendiente") << false << nada << false << false << false << "";
+    QTest::newRow("descartar") << true << descartar << false << false << false << "Se descartaron 100 bytes";
+    QTest::newRow("descartar al cerrar la ventana") << true << descartar << false << true << true
+                                                    << "Se descartaron 100 bytes";
+    QTest::newRow("el equipo vuelve a leer") << true << nada << true << false << false << "";
+    QTest::newRow("vence el plazo") << true << nada << false << false << false << "No se enviaron 100 bytes";
+    QTest::newRow("enter no descarta") << true << tecla(Qt::Key_Return) << true << false << false << "";
+    QTest::newRow("intro del teclado numerico no descarta") << true << tecla(Qt::Key_Enter) << true << false
+                                                            << false << "";
+    QTest::newRow("esc no descarta") << true << tecla(Qt::Key_Escape) << true << false << false << "";
+    QTest::newRow("cerrar la caja no descarta") << true << cerrarCaja << true << false << false << "";
+    QTest::newRow("enviar durante la caja no agrega nada") << true << AccionEnCaja([](QDialog *, QWidget *ventana) {
+        QTest::mouseClick(ventana->findChild<QPushButton *>(u"BtnEnviar"_s), Qt::LeftButton);
+        QTest::keyClick(ventana, Qt::Key_T, Qt::AltModifier);
+        QTest::keyClick(ventana, Qt::Key_Return);
+    }) << true << false << false << "";
+    // The user asked to quit: once the line has emptied, the program closes.
+    QTest::newRow("cerrar la ventana durante la caja") << true << cerrarVentana << true << false << true << "";
+    QTest::newRow("cerrar la ventana y descartar") << true << AccionEnCaja([](QDialog *caja, QWidget *ventana) {
+        ventana->windowHandle()->close();
+        QTest::mouseClick(caja->findChild<QPushButton *>(u"BtnDescartar"_s), Qt::LeftButton);
+    }) << false << false << true << "Se descartaron 100 bytes";
 }
 
 void PruebaForm1::cerrarConEnvioPendiente()
 {
     QFETCH(bool, lleno);
-    QFETCH(QString, accion);
+    QFETCH(AccionEnCaja, accion);
+    QFETCH(bool, leer);
     QFETCH(bool, cerrarVentana);
+    QFETCH(bool, cerrada);
     QFETCH(QString, mensaje);
     if (lleno)
         m_linea1->Llenar();
@@ -686,26 +729,35 @@ void PruebaForm1::cerrarConEnvioPendiente()
 
     // While the port closes, the window goes on painting and shows how much is
     // left; the user acts there.
-    bool visto = false;
+    QPointer<QDialog> caja;
     QString texto;
     int pinturas = 0;
+    bool hecho = false;
+    bool sigueLaCaja = false;
     QByteArray leidos;
     QTimer reloj;
     connect(&reloj, &QTimer::timeout, this, [&] {
-        auto *dialogo = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
-        if (!dialogo)
-            return;
-        if (!visto) {
-            visto = true;
-            texto = dialogo->labelText();
+        if (!caja) {
+            caja = m_ventana->findChild<QDialog *>(u"DlgEnvioPendiente"_s);
+            if (!caja || !caja->isVisible())
+                return;
+            texto = caja->findChild<QLabel *>(u"LblPendientes"_s)->text();
             pinturas = 0;
             m_ventana->centralWidget()->update();
             return;
         }
-        if (accion == u"descartar" && pinturas > 0)
-            QTest::mouseClick(dialogo->findChild<QPushButton *>(), Qt::LeftButton);
-        else if (accion == u"leer")
+        if (!hecho && pinturas > 0) {
+            hecho = true;
+            if (accion)
+                accion(caja, m_ventana.get());
+            return;
+        }
+        if (hecho && leer) {
+            // Nothing went out yet: what the user did left the box there.
+            if (leidos.isEmpty() && !sigueLaCaja)
+                sigueLaCaja = caja && caja->isVisible();
             leidos += m_linea1->LeerDurante(5);
+        }
     });
     struct Pintadas : QObject {
         int *cuenta;
@@ -723,33 +775,38 @@ void PruebaForm1::cerrarConEnvioPendiente()
     QElapsedTimer tiempo;
     tiempo.start();
     if (cerrarVentana)
-        QVERIFY(m_ventana->close());
+        m_ventana->close();
     else
         Accion("BtnMConfiguracion")->trigger();
+    auto *puerto = m_ventana->findChild<PuertoSerie *>(u"MSComm1"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!puerto->Abierto(), 5000);
+    QTRY_COMPARE(m_ventana->isVisible(), !cerrada);
     reloj.stop();
     m_ventana->centralWidget()->removeEventFilter(&pintadas);
 
-    QVERIFY(!m_ventana->findChild<PuertoSerie *>(u"MSComm1"_s)->Abierto());
     QVERIFY(tiempo.elapsed() < 4000);
+    QVERIFY(!m_ventana->findChild<QDialog *>(u"DlgEnvioPendiente"_s)
+            || !m_ventana->findChild<QDialog *>(u"DlgEnvioPendiente"_s)->isVisible());
     if (!lleno) {
-        QVERIFY(!visto);
+        QVERIFY(!caja);
         QVERIFY(m_mensajes->mensajes.isEmpty());
         QCOMPARE(m_linea1->Leer(100), QByteArray("ABCDEFGHIJ").repeated(10));
         return;
     }
-    QVERIFY(visto);
+    QVERIFY(hecho);
     QCOMPARE(texto, u"Enviando 100 bytes pendientes…"_s);
-    QVERIFY(pinturas > 0);
+    QCOMPARE(sigueLaCaja, leer);
     if (mensaje.isEmpty()) {
-        QVERIFY(m_mensajes->mensajes.isEmpty());
+        QVERIFY2(m_mensajes->mensajes.isEmpty(), qPrintable(m_mensajes->mensajes.value(0).first));
         leidos += m_linea1->LeerDurante(100);
-        QVERIFY(leidos.endsWith(QByteArray("ABCDEFGHIJ").repeated(10)));
+        // Each byte once, in order, after what filled the line.
+        QCOMPARE(leidos.replace('x', QByteArray()), QByteArray("ABCDEFGHIJ").repeated(10));
     } else {
         QCOMPARE(m_mensajes->mensajes.size(), 1);
         QCOMPARE(m_mensajes->mensajes[0].second, u"Error"_s);
         QVERIFY2(m_mensajes->mensajes[0].first.startsWith(mensaje), qPrintable(m_mensajes->mensajes[0].first));
     }
-    if (!cerrarVentana)
+    if (!cerrada)
         QVERIFY(EnEstadoConfiguracion());
 }
 
@@ -848,7 +905,9 @@ void PruebaForm1::cerrarEntregaLoEncolado()
     Preparar(u"65 66 67 0 68"_s);
     Clic("BtnEnviar");
     Accion("BtnM1Probar")->trigger();
-    QVERIFY(m_ventana->close());
+    // The window closes once the port has, from the event loop.
+    QVERIFY(!m_ventana->close());
+    QTRY_VERIFY(!m_ventana->isVisible());
     QVERIFY(!m_ventana->Estado().PuertoAbierto);
     QVERIFY(!m_ventana->findChild<Form2 *>() || !m_ventana->findChild<Form2 *>()->isVisible());
     const QByteArray esperado = QByteArray("ABC\0D", 5) + PaginaPrueba().join();

@@ -614,9 +614,9 @@ void PruebaPuertoSerie::descartarLoPendiente()
     terminal.Llenar();
     auto puerto = Abierto(terminal, QStringLiteral("1200, n, 8, 1"));
     puerto->Escribir(QByteArray(100, 'a'));
-    QVERIFY(!puerto->EsperarSalida(50));
+    QTest::qWait(50);
     QCOMPARE(puerto->Pendientes(), 100);
-    QVERIFY(!puerto->PlazoVencido());
+    QVERIFY(!puerto->SalidaTerminada());
     puerto->Descartar();
     QCOMPARE(puerto->Pendientes(), 0);
     QElapsedTimer reloj;

@@ -199,16 +199,11 @@ const QDeadlineTimer &PuertoSerie::Plazo()
     return *m_plazo;
 }
 
-bool PuertoSerie::PlazoVencido() const
+bool PuertoSerie::SalidaTerminada()
 {
-    return m_plazo && m_plazo->hasExpired();
-}
-
-bool PuertoSerie::EsperarSalida(int ms)
-{
-    if (!m_puerto.isOpen())
+    if (!m_puerto.isOpen() || Pendientes() == 0)
         return true;
-    return EsperarVaciado(m_puerto, qMin(Plazo(), QDeadlineTimer(ms)));
+    return Plazo().hasExpired();
 }
 
 void PuertoSerie::Descartar()

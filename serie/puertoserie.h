@@ -44,13 +44,13 @@ public:
     QList<DispositivoSerie> Dispositivos() const;
 
     // Closing in steps, so that a window can stay responsive while what is
-    // queued goes out. The time limit starts with the first call and holds
-    // until the port closes.
+    // queued goes out from the event loop.
     // Bytes still to go out: TQX's queue and the driver's.
     qint64 Pendientes() const;
-    // Waits up to `ms`, and never past the limit; true when nothing is left.
-    bool EsperarSalida(int ms);
-    bool PlazoVencido() const;
+    // Whether closing need wait no longer: nothing is left to go out, the
+    // port is closed, or the time limit is over. The limit starts with the
+    // first call and holds until the port closes. It never waits.
+    bool SalidaTerminada();
     // Drops what is queued; Cerrar then says how much went.
     void Descartar();
 

@@ -3,16 +3,15 @@
 
 #include "dialogovaciado.h"
 
-#include "serie/puertoserie.h"
-
-#include <QProgressDialog>
-#include <QTimer>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
-
-// What an ordinary close waits without showing anything.
-constexpr int EsperaSinCuadro = 200;
-constexpr int Intervalo = 50;
 
 QString Texto(qint64 pendientes)
 {
@@ -21,31 +20,54 @@ QString Texto(qint64 pendientes)
 
 } // namespace
 
-void EsperarEnvioPendiente(PuertoSerie &puerto, QWidget *ventana)
+DialogoVaciado::DialogoVaciado(qint64 total, QWidget *parent)
+    : QDialog(parent)
+    , m_total(qMax<qint64>(1, total))
+    , m_texto(new QLabel(Texto(total), this))
+    , m_avance(new QProgressBar(this))
 {
-    if (puerto.EsperarSalida(EsperaSinCuadro))
+    setObjectName(QStringLiteral("DlgEnvioPendiente"));
+    setWindowTitle(QStringLiteral("Cerrando el puerto"));
+    m_texto->setObjectName(QStringLiteral("LblPendientes"));
+    m_avance->setObjectName(QStringLiteral("BarAvance"));
+    m_avance->setRange(0, 100);
+    m_avance->setValue(0);
+    auto *descartar = new QPushButton(QStringLiteral("Descartar"), this);
+    descartar->setObjectName(QStringLiteral("BtnDescartar"));
+    // Enter presses no button here either.
+    descartar->setAutoDefault(false);
+    descartar->setDefault(false);
+    connect(descartar, &QPushButton::clicked, this, &DialogoVaciado::Descartar);
+
+    auto *botones = new QDialogButtonBox(this);
+    botones->addButton(descartar, QDialogButtonBox::RejectRole);
+    auto *columna = new QVBoxLayout(this);
+    columna->addWidget(m_texto);
+    columna->addWidget(m_avance);
+    columna->addWidget(botones);
+}
+
+void DialogoVaciado::MostrarPendientes(qint64 pendientes)
+{
+    m_texto->setText(Texto(pendientes));
+    m_avance->setValue(int(qBound<qint64>(0, m_total - pendientes, m_total) * 100 / m_total));
+}
+
+void DialogoVaciado::keyPressEvent(QKeyEvent *evento)
+{
+    switch (evento->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        evento->accept();
         return;
+    default:
+        QDialog::keyPressEvent(evento);
+    }
+}
 
-    const qint64 total = puerto.Pendientes();
-    QProgressDialog dialogo(Texto(total), QStringLiteral("Descartar"), 0, 100, ventana);
-    dialogo.setObjectName(QStringLiteral("DlgEnvioPendiente"));
-    dialogo.setWindowTitle(QStringLiteral("Cerrando el puerto"));
-    dialogo.setWindowModality(Qt::ApplicationModal);
-    dialogo.setAutoReset(false);
-    dialogo.setAutoClose(false);
-    dialogo.setMinimumDuration(0);
-
-    QTimer reloj;
-    QObject::connect(&reloj, &QTimer::timeout, &dialogo, [&] {
-        const qint64 pendientes = puerto.Pendientes();
-        if (pendientes == 0 || puerto.PlazoVencido()) {
-            dialogo.accept();
-            return;
-        }
-        dialogo.setLabelText(Texto(pendientes));
-        dialogo.setValue(int(qMax<qint64>(0, total - pendientes) * 100 / total));
-    });
-    QObject::connect(&dialogo, &QProgressDialog::canceled, &dialogo, [&] { puerto.Descartar(); });
-    reloj.start(Intervalo);
-    dialogo.exec();
+void DialogoVaciado::closeEvent(QCloseEvent *evento)
+{
+    // It goes when the port has closed, never before.
+    evento->ignore();
 }

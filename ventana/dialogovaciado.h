@@ -3,12 +3,33 @@
 
 #pragma once
 
-class PuertoSerie;
-class QWidget;
+#include <QDialog>
 
-// Lets what is queued on the port go out before it closes. When that takes
-// more than a moment (a device that stopped reading), a modal box shows how
-// much is left and offers to drop it, while the windows keep painting. It
-// returns once nothing is left, the time limit is over, or the user chose
-// "Descartar"; closing the port then says what did not go out.
-void EsperarEnvioPendiente(PuertoSerie &puerto, QWidget *ventana);
+class QLabel;
+class QProgressBar;
+
+// The box that shows how much of what the user sent is still going out
+// while the port closes, and offers to drop it. Only "Descartar" itself
+// drops it, with a click or Space: Enter, Esc and the window manager's close
+// do nothing, since throwing away what was sent is worse than sending it.
+class DialogoVaciado : public QDialog
+{
+    Q_OBJECT
+
+public:
+    DialogoVaciado(qint64 total, QWidget *parent);
+
+    void MostrarPendientes(qint64 pendientes);
+
+Q_SIGNALS:
+    void Descartar();
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    qint64 m_total;
+    QLabel *m_texto;
+    QProgressBar *m_avance;
+};

@@ -9,7 +9,7 @@
 #include "caracteresenteros.h"
 #include "comun/mensaje.h"
 #include "comun/version.h"
-#include "dialogovaciado.h"
+#include "esperasalida.h"
 #include "form2.h"
 #include "fuentes.h"
 #include "eleccionlinea.h"
@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <array>
 #include <utility>
@@ -286,17 +287,41 @@ void Form1::VolverAConfiguracion()
     m_configuracion.CmbPuerto->setFocus();
 }
 
-void Form1::CerrarPuerto()
+void Form1::CerrarPuerto(void (Form1::*despues)())
+{
+    if (m_espera)
+        return;
+    if (MSComm1->SalidaTerminada()) {
+        TerminarCierre(despues);
+        return;
+    }
+    // Nothing the user does may add to the line while it empties.
+    centralWidget()->setEnabled(false);
+    menuBar()->setEnabled(false);
+    m_espera = new EsperaSalida(*MSComm1, this);
+    connect(m_espera, &EsperaSalida::Terminada, this, [this, despues] {
+        m_espera->deleteLater();
+        m_espera.clear();
+        centralWidget()->setEnabled(true);
+        menuBar()->setEnabled(true);
+        TerminarCierre(despues);
+    });
+    m_espera->Empezar();
+}
+
+void Form1::TerminarCierre(void (Form1::*despues)())
 {
     // The port is closed even when it fails; the user learns what did not go out.
-    EsperarEnvioPendiente(*MSComm1, this);
     IntentarEnPuerto([this] { MSComm1->Cerrar(); });
+    if (despues)
+        (this->*despues)();
+    if (m_salir)
+        close();
 }
 
 void Form1::BtnMConfiguracion_Click()
 {
-    CerrarPuerto();
-    VolverAConfiguracion();
+    CerrarPuerto(&Form1::VolverAConfiguracion);
 }
 
 void Form1::BtnAceptar_Click()
@@ -354,8 +379,15 @@ void Form1::MSComm1_PuertoPerdido(const QString &descripcion)
 
 void Form1::closeEvent(QCloseEvent *evento)
 {
-    // What the user sent still goes out before the port is let go.
-    CerrarPuerto();
+    // What the user sent still goes out before the port is let go; the
+    // window closes after, from the event loop.
+    if (m_espera || MSComm1->Abierto()) {
+        evento->ignore();
+        if (!m_salir)
+            QTimer::singleShot(0, this, [this] { CerrarPuerto(nullptr); });
+        m_salir = true;
+        return;
+    }
     if (m_acerca)
         m_acerca->close();
     evento->accept();

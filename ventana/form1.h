@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class EsperaSalida;
 class Form2;
 class PuertoSerie;
 enum class ModoComando;
@@ -61,7 +62,11 @@ private:
     void BtnM1Acerca_Click();
     void MSComm1_PuertoPerdido(const QString &descripcion);
 
-    void CerrarPuerto();
+    // Closes the port once what was sent has gone out, then runs `despues`;
+    // the window takes no input meanwhile. A close of the window asked for
+    // meanwhile comes after.
+    void CerrarPuerto(void (Form1::*despues)());
+    void TerminarCierre(void (Form1::*despues)());
     void VolverAConfiguracion();
     void MostrarComando();
     ModoComando ModoSeleccionado() const;
@@ -73,4 +78,6 @@ private:
     QByteArray ComandoPendiente;
     ParametrosSerie Parametros;
     QPointer<Form2> m_acerca;
+    QPointer<EsperaSalida> m_espera;
+    bool m_salir = false;
 };
