@@ -32,6 +32,17 @@ FalloComando ArgumentoInvalido(const QString &token, const QString &rango)
             QStringLiteral("Argumento no válido: %1 no es un byte (%2).").arg(Citado(token), rango)};
 }
 
+// Qt gives its C locale a comma to group thousands, which the system's C
+// locale does not have: there "0,255" is no number, not 255.
+QLocale Lectura(const QLocale &locale)
+{
+    if (locale.language() != QLocale::C)
+        return locale;
+    QLocale sinMiles = locale;
+    sinMiles.setNumberOptions(sinMiles.numberOptions() | QLocale::RejectGroupSeparator);
+    return sinMiles;
+}
+
 Conversion ConvertirDecimal(const QString &token, const QLocale &locale)
 {
     bool correcto = false;
@@ -145,8 +156,8 @@ ResultadoComando CodificarComando(const QString &texto, ModoComando modo, const 
         return Vacio{};
     switch (modo) {
     case ModoComando::Decimal:
-        return CodificarTokens(texto, [&](const QString &token) {
-            return ConvertirDecimal(token, locale);
+        return CodificarTokens(texto, [lectura = Lectura(locale)](const QString &token) {
+            return ConvertirDecimal(token, lectura);
         });
     case ModoComando::Texto:
         return CodificarTexto(texto);

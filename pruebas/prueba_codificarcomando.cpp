@@ -30,6 +30,7 @@ namespace {
 
 const QLocale C = QLocale::c();
 const QLocale Espanol(QLocale::Spanish, QLocale::Spain);
+const QLocale Argentino(QLocale::Spanish, QLocale::Argentina);
 
 QByteArray Hex(const char *hex)
 {
@@ -62,6 +63,8 @@ void PruebaCodificarComando::correctos_data()
     QTest::newRow("dec exponente") << "6.5e1" << D << C << Hex("41");
     QTest::newRow("dec tab es parte del token") << "\t65" << D << C << Hex("41");
     QTest::newRow("dec es coma decimal") << "2,5 3,5" << D << Espanol << Hex("0204");
+    QTest::newRow("dec es 0,255 es cero") << "0,255" << D << Espanol << Hex("00");
+    QTest::newRow("dec ar 0,255 es cero") << "0,255" << D << Argentino << Hex("00");
 
     QTest::newRow("hex mayusculas") << "1B 40" << H << C << Hex("1b40");
     QTest::newRow("hex minusculas") << "1b 40" << H << C << Hex("1b40");
@@ -119,6 +122,12 @@ void PruebaCodificarComando::fallos_data()
     QTest::newRow("dec Infinity") << "Infinity" << D << C << NoNumero;
     QTest::newRow("dec prefijo hex") << "0x41" << D << C << NoNumero;
     QTest::newRow("dec es punto decimal") << "2.5" << D << Espanol << NoNumero;
+    // The C locale groups no thousands, though Qt's would.
+    QTest::newRow("dec C sin miles 0,255") << "0,255" << D << C << NoNumero;
+    QTest::newRow("dec C sin miles 1,000") << "1,000" << D << C << NoNumero;
+    if (QLocale::system().language() == QLocale::C)
+        QTest::newRow("dec C del sistema sin miles") << "0,255" << D << QLocale::system() << NoNumero;
+    QTest::newRow("dec ar miles con punto") << "1.000" << D << Argentino << Invalido;
     QTest::newRow("dec 256") << "256" << D << C << Invalido;
     QTest::newRow("dec -1") << "-1" << D << C << Invalido;
     QTest::newRow("dec 255.5 redondea a 256") << "255.5" << D << C << Invalido;

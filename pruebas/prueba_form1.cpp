@@ -56,6 +56,7 @@ private Q_SLOTS:
     void estadoInicial();
     void geometria_data();
     void geometria();
+    void ordenDeFoco_data();
     void ordenDeFoco();
     void elegirItem_data();
     void elegirItem();
@@ -249,10 +250,19 @@ void PruebaForm1::geometria()
     QCOMPARE(QRect(control == u"Area" ? QPoint(0, 0) : enArea, widget->size()), rectangulo);
 }
 
+void PruebaForm1::ordenDeFoco_data()
+{
+    QTest::addColumn<QString>("formato");   // the option button chosen
+    QTest::newRow("decimal") << "OptDecimal";
+    QTest::newRow("texto") << "OptTexto";
+    QTest::newRow("hexadecimal") << "OptHex";
+}
+
 void PruebaForm1::ordenDeFoco()
 {
+    QFETCH(QString, formato);
     const QStringList esperado{"TxtIngresoComando", "BtnAceptar", "BtnCancelar", "OptDecimal",
-                               "OptHex", "BtnEnviar", "OptTexto", "CmbPuerto", "CmbVelocidad",
+                               "OptTexto", "OptHex", "BtnEnviar", "CmbPuerto", "CmbVelocidad",
                                "CmbBitsDatos", "CmbParidad", "CmbBitParada",
                                "BtnAceptarConfiguracion"};
     QStringList cadena;
@@ -264,12 +274,25 @@ void PruebaForm1::ordenDeFoco()
     } while (widget != Control<QWidget>("TxtIngresoComando"));
     QCOMPARE(cadena, esperado);
 
+    // With the keyboard, whichever format is chosen: the box, "Aceptar",
+    // "Cancelar", the format, "Enviar", and round again; Shift+Tab backwards.
     Configurar();
     QCOMPARE(QApplication::focusWidget(), Control<QWidget>("TxtIngresoComando"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Control<QWidget>("BtnAceptar"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Control<QWidget>("BtnCancelar"));
+    QTest::mouseClick(Control<QRadioButton>(qPrintable(formato)), Qt::LeftButton);
+    Control<QWidget>("TxtIngresoComando")->setFocus();
+    const QStringList vuelta{"BtnAceptar", "BtnCancelar", formato, "BtnEnviar", "TxtIngresoComando"};
+    const auto recorrer = [](Qt::KeyboardModifiers modificador) {
+        QStringList recorrido;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modificador);
+            recorrido << QApplication::focusWidget()->objectName();
+        }
+        return recorrido;
+    };
+    QCOMPARE(recorrer(Qt::NoModifier), vuelta);
+    QStringList atras(vuelta.crbegin() + 1, vuelta.crend());
+    atras << "TxtIngresoComando";
+    QCOMPARE(recorrer(Qt::ShiftModifier), atras);
 }
 
 void PruebaForm1::elegirItem_data()
@@ -554,9 +577,11 @@ void PruebaForm1::arbolDeAccesibilidad()
     QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(u"; ")));
 
     if (momento == u"comando") {
-        // The exact bytes reach a screen reader on purpose, not only a mouse tooltip.
+        // What the label shows and the exact bytes reach a screen reader on
+        // purpose, not only the eye and a mouse tooltip.
         QAccessibleInterface *etiqueta = QAccessible::queryAccessibleInterface(Control<QLabel>("LblComando"));
-        QCOMPARE(etiqueta->text(QAccessible::Description), u"1B 40"_s);
+        QCOMPARE(etiqueta->text(QAccessible::Description), u"^[@ (1B 40 en hexadecimal)"_s);
+        QCOMPARE(Control<QLabel>("LblComando")->toolTip(), u"1B 40"_s);
         QCOMPARE(etiqueta->text(QAccessible::Name), u"Comando a enviar"_s);
         Clic("BtnCancelar");
         QVERIFY(etiqueta->text(QAccessible::Description).isEmpty());
@@ -619,14 +644,25 @@ void PruebaForm1::limiteDeTreintaYCinco_data()
     QTest::addColumn<int>("antes");        // 'a's already typed
     QTest::addColumn<QString>("agregado");
     QTest::addColumn<bool>("pegado");      // pasted from the clipboard, else typed
-    QTest::addColumn<int>("largo");        // the box's text length afterwards
+    QTest::addColumn<QString>("esperado"); // the box's text afterwards
     const QString emoji = QString::fromUcs4(U"\U0001F600");
-    QTest::newRow("35 entran") << 34 << "b" << false << 35;
-    QTest::newRow("el 36 no") << 35 << "b" << false << 35;
-    QTest::newRow("emoji que entra entero") << 33 << emoji << false << 35;
-    QTest::newRow("emoji tecleado en el lugar 35") << 34 << emoji << false << 34;
-    QTest::newRow("emoji pegado en el lugar 35") << 34 << emoji << true << 34;
-    QTest::newRow("texto pegado que corta un emoji") << 31 << "abc" + emoji << true << 31;
+    const QString a = u"a"_s;
+    QTest::newRow("35 entran") << 34 << "b" << false << a.repeated(34) + u"b"_s;
+    QTest::newRow("el 36 no") << 35 << "b" << false << a.repeated(35);
+    QTest::newRow("emoji que entra entero") << 33 << emoji << false << a.repeated(33) + emoji;
+    QTest::newRow("emoji tecleado en el lugar 35") << 34 << emoji << false << a.repeated(34);
+    QTest::newRow("emoji pegado en el lugar 35") << 34 << emoji << true << a.repeated(34);
+    QTest::newRow("texto pegado cuyo emoji no entra") << 31 << "abc" + emoji << true << a.repeated(31) + u"abc"_s;
+    // Letters that another program pasted as a letter and a combining accent
+    // count once, composed, and are never cut from their accent.
+    QTest::newRow("veinte acentos descompuestos") << 0 << u"a\u0301"_s.repeated(20) << true << u"á"_s.repeated(20);
+    QTest::newRow("frase de 35 con un acento descompuesto") << 0 << u"Configuracio\u0301n de la impresora ABCDE"_s
+                                                            << true << u"Configuración de la impresora ABCDE"_s;
+    QTest::newRow("acento descompuesto en el lugar 35") << 34 << u"o\u0301"_s << true << a.repeated(34) + u"ó"_s;
+    QTest::newRow("acento tecleado tras su letra") << 34 << u"\u0301"_s << false << a.repeated(33) + u"á"_s;
+    // No character of its own for a "d" with an acute: the two go together.
+    QTest::newRow("pegado largo cortado a 35") << 30 << u"bcd\u0301efgh"_s << true << a.repeated(30) + u"bcd\u0301e"_s;
+    QTest::newRow("letra y acento que no entran juntos") << 32 << u"bcd\u0301e"_s << true << a.repeated(32) + u"bc"_s;
 }
 
 void PruebaForm1::limiteDeTreintaYCinco()
@@ -634,7 +670,7 @@ void PruebaForm1::limiteDeTreintaYCinco()
     QFETCH(int, antes);
     QFETCH(QString, agregado);
     QFETCH(bool, pegado);
-    QFETCH(int, largo);
+    QFETCH(QString, esperado);
     Configurar();
     QLineEdit *entrada = Control<QLineEdit>("TxtIngresoComando");
     QTest::keyClicks(entrada, QString(antes, u'a'));
@@ -646,10 +682,8 @@ void PruebaForm1::limiteDeTreintaYCinco()
         // method gives it.
         QTest::sendKeyEvent(QTest::Click, entrada, Qt::Key_unknown, agregado, Qt::NoModifier);
     }
-    const QString texto = entrada->text();
-    QCOMPARE(texto.size(), largo);
-    QVERIFY(!texto.back().isSurrogate() || texto.back().isLowSurrogate());
-    QVERIFY(texto.startsWith(QString(antes, u'a')));
+    QCOMPARE(entrada->text(), esperado);
+    QCOMPARE(entrada->cursorPosition(), int(esperado.size()));
 }
 
 void PruebaForm1::escribirFalla()

@@ -3,14 +3,28 @@
 
 #include "caracteresenteros.h"
 
-QValidator::State CaracteresEnteros::validate(QString &texto, int &) const
+#include <QTextBoundaryFinder>
+
+CaracteresEnteros::CaracteresEnteros(int maximo, QObject *parent)
+    : QValidator(parent)
+    , m_maximo(maximo)
 {
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto.at(i);
-        if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
+}
+
+QValidator::State CaracteresEnteros::validate(QString &texto, int &posicion) const
+{
+    // What was typed or pasted ends at the cursor.
+    QString antes = texto.left(posicion).normalized(QString::NormalizationForm_C);
+    const QString despues = texto.mid(posicion).normalized(QString::NormalizationForm_C);
+    while (antes.size() + despues.size() > m_maximo) {
+        QTextBoundaryFinder caracteres(QTextBoundaryFinder::Grapheme, antes);
+        caracteres.toEnd();
+        const qsizetype anterior = caracteres.toPreviousBoundary();
+        if (anterior < 0)
             return Invalid;
+        antes.truncate(anterior);
     }
+    texto = antes + despues;
+    posicion = int(antes.size());
     return Acceptable;
 }

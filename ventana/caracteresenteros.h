@@ -5,15 +5,21 @@
 
 #include <QValidator>
 
-// Keeps a text box from holding half a character. Its maximum length counts
-// UTF-16 units, and an emoji typed or pasted at the limit would be cut to a
-// lone surrogate; the box refuses such an edit whole instead.
+// Keeps a text box to at most `maximo` characters, each of them whole. A
+// letter pasted as a letter and a combining accent is composed (NFC) first,
+// so that it counts once and is never cut from its accent; then what is past
+// the limit is cut from the end of what was typed or pasted, a whole
+// character at a time. The limit counts UTF-16 units, as Qt does: an emoji
+// counts two and either fits or goes.
 class CaracteresEnteros : public QValidator
 {
     Q_OBJECT
 
 public:
-    using QValidator::QValidator;
+    CaracteresEnteros(int maximo, QObject *parent);
 
     State validate(QString &texto, int &posicion) const override;
+
+private:
+    int m_maximo;
 };

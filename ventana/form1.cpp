@@ -140,8 +140,9 @@ void Form1::CrearControles()
 
     cm.LblIngresoComando = Etiqueta(area, "LblIngresoComando", QStringLiteral("Comando:"), 360, 480, font());
     cm.TxtIngresoComando = Crear<QLineEdit>(area, "TxtIngresoComando", 1200, 360, 3855, 375);
-    cm.TxtIngresoComando->setMaxLength(35);
-    cm.TxtIngresoComando->setValidator(new CaracteresEnteros(cm.TxtIngresoComando));
+    // The 35 characters are counted once a pasted accent is composed with its
+    // letter: Qt's own maximum length would cut the text as pasted, first.
+    cm.TxtIngresoComando->setValidator(new CaracteresEnteros(35, cm.TxtIngresoComando));
     cm.LblIngresoComando->setBuddy(cm.TxtIngresoComando);
     cm.TxtIngresoComando->setAccessibleName(QStringLiteral("Comando"));
     cm.BtnAceptar = Boton(Crear<QPushButton>(area, "BtnAceptar", 1680, 960, 855, 375),
@@ -172,10 +173,12 @@ void Form1::CrearControles()
     cm.OptHex = Opcion(Crear<QRadioButton>(cm.FrmModo, "OptHex", 120, 1080, 1215, 195),
                     QStringLiteral("Hexadecimal"));
 
-    // Labels and the frame take no focus; hidden controls are skipped.
+    // Labels and the frame take no focus; hidden controls are skipped. Tab
+    // stops only at the chosen option button, so the three stand together:
+    // whichever format is chosen, the format comes before "Enviar".
     const std::array<QWidget *, 13> orden{
-        cm.TxtIngresoComando, cm.BtnAceptar,      cm.BtnCancelar,  cm.OptDecimal,    cm.OptHex,
-        cm.BtnEnviar,         cm.OptTexto,        cf.CmbPuerto,    cf.CmbVelocidad,  cf.CmbBitsDatos,
+        cm.TxtIngresoComando, cm.BtnAceptar,      cm.BtnCancelar,  cm.OptDecimal,    cm.OptTexto,
+        cm.OptHex,            cm.BtnEnviar,       cf.CmbPuerto,    cf.CmbVelocidad,  cf.CmbBitsDatos,
         cf.CmbParidad,        cf.CmbBitParada,    cf.BtnAceptarConfiguracion};
     for (std::size_t i = 1; i < orden.size(); ++i)
         setTabOrder(orden[i - 1], orden[i]);

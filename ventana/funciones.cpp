@@ -86,5 +86,7 @@ void DescribirBytes(QLabel *LblComando, const QByteArray &bytes)
 {
     const QString hexadecimal = QString::fromLatin1(bytes.toHex(' ').toUpper());
     LblComando->setToolTip(hexadecimal);
-    LblComando->setAccessibleDescription(hexadecimal);
+    LblComando->setAccessibleDescription(
+        bytes.isEmpty() ? QString()
+                        : QStringLiteral("%1 (%2 en hexadecimal)").arg(LblComando->text(), hexadecimal));
 }

@@ -34,5 +34,6 @@ void LimpiarListas(const GrupoConfiguracion &grupo);
 // Empties the pending command and the label that shows it.
 void LimpiarComando(QByteArray &comando, QLabel *LblComando);
 // The exact bytes in hexadecimal ("1B 40"), for the mouse as the label's
-// tooltip and for a screen reader as its description; none for no bytes.
+// tooltip; for a screen reader, whose name for the label is fixed, its
+// description says what the label shows and those bytes. None for no bytes.
 void DescribirBytes(QLabel *LblComando, const QByteArray &bytes);
