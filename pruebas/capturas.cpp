@@ -4,6 +4,7 @@
 // Takes the README's pictures of TQX in each state. Port 1 is a
 // pseudo-terminal: no serial device of the machine is ever opened.
 
+#include "comun/mensaje.h"
 #include "teclado.h"
 #include "terminalprueba.h"
 #include "ventana/form1.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QIcon>
 #include <QLineEdit>
@@ -64,6 +66,24 @@ int main(int argc, char *argv[])
     QTest::keyClicks(control("TxtIngresoComando"), QStringLiteral("27 64"));
     QTest::mouseClick(control("BtnAceptar"), Qt::LeftButton);
     bien = Guardar(&ventana, carpeta, QStringLiteral("comando") + sufijo + QStringLiteral(".png")) && bien;
+
+    // A device that stopped reading: the box that shows while the port
+    // closes. What it says after "Descartar" is no picture.
+    FijarReceptorMensajes([](const QString &, const QString &) {});
+    linea.Llenar();
+    for (int i = 0; i < 20; ++i)
+        QTest::mouseClick(control("BtnEnviar"), Qt::LeftButton);
+    ventana.findChild<QAction *>(QStringLiteral("BtnMConfiguracion"))->trigger();
+    QDialog *cierre = nullptr;
+    QTest::qWaitFor([&] {
+        cierre = ventana.findChild<QDialog *>(QStringLiteral("DlgEnvioPendiente"));
+        return cierre && cierre->isVisible();
+    });
+    bien = cierre && QTest::qWaitForWindowExposed(cierre)
+        && Guardar(cierre, carpeta, QStringLiteral("cierre") + sufijo + QStringLiteral(".png")) && bien;
+    if (cierre)
+        QTest::mouseClick(cierre->findChild<QWidget *>(QStringLiteral("BtnDescartar")), Qt::LeftButton);
+    QTest::qWaitFor([&] { return !ventana.findChild<QDialog *>(QStringLiteral("DlgEnvioPendiente")); });
 
     ventana.findChild<QAction *>(QStringLiteral("BtnM1Acerca"))->trigger();
     Form2 *acerca = ventana.findChild<Form2 *>();
