@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
+#include "comun/lineaordenes.h"
 #include "comun/version.h"
 #include "serie/dispositivosserie.h"
 #include "ventana/form1.h"
@@ -11,10 +12,28 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <cstdio>
 #include <optional>
 
 int main(int argc, char *argv[])
 {
+    // Before Qt: --help and --version need no display.
+    QStringList argumentos;
+    for (int i = 0; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    const Orden orden = LeerLineaDeOrdenes(argumentos);
+    switch (orden.tipo) {
+    case Orden::Tipo::Ayuda:
+    case Orden::Tipo::Version:
+        std::fputs(orden.texto.toLocal8Bit().constData(), stdout);
+        return 0;
+    case Orden::Tipo::Error:
+        std::fputs(orden.texto.toLocal8Bit().constData(), stderr);
+        return 2;
+    case Orden::Tipo::Abrir:
+        break;
+    }
+
     std::optional<GuardiaPantalla> guardia(std::in_place);
     QApplication aplicacion(argc, argv);
     guardia.reset();

@@ -4,17 +4,24 @@
 # The real program, started where no display can be reached: a sentence in
 # Spanish and status 1, not Qt's abort. It never gets as far as a window, so
 # no port is listed or opened. No Wayland socket can be found either: the
-# runtime folder is an empty one.
+# runtime folder is an empty one, or, with Qt told to use Wayland, there is
+# none at all. Nothing in English comes before the sentence, from Qt or from
+# libwayland.
 set -u
 programa=$1
 vacia=$(mktemp -d)
 trap 'rm -rf "$vacia"' EXIT
 chmod 700 "$vacia"
 falla=0
-for pantalla in "" ":77"; do
-    salida=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
-                 XDG_RUNTIME_DIR="$vacia" ${pantalla:+DISPLAY=$pantalla} \
-                 timeout 30 "$programa" 2>&1)
+for pantalla in "" ":77" wayland; do
+    if [ "$pantalla" = wayland ]; then
+        salida=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE -u XDG_RUNTIME_DIR \
+                     QT_QPA_PLATFORM=wayland timeout 30 "$programa" 2>&1)
+    else
+        salida=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
+                     XDG_RUNTIME_DIR="$vacia" ${pantalla:+DISPLAY=$pantalla} \
+                     timeout 30 "$programa" 2>&1)
+    fi
     estado=$?
     if [ "$estado" -ne 1 ]; then
         echo "FALLA: con DISPLAY «$pantalla» terminó con $estado en lugar de 1: $salida" >&2
@@ -22,6 +29,10 @@ for pantalla in "" ":77"; do
     fi
     if ! printf '%s' "$salida" | grep -q "TQX necesita una sesión gráfica"; then
         echo "FALLA: con DISPLAY «$pantalla» no dijo qué le falta: $salida" >&2
+        falla=1
+    fi
+    if [ "$(printf '%s\n' "$salida" | wc -l)" -ne 1 ]; then
+        echo "FALLA: con DISPLAY «$pantalla» dice más que la frase: $salida" >&2
         falla=1
     fi
     if printf '%s' "$salida" | grep -qi "reinstall"; then

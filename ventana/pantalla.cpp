@@ -5,6 +5,9 @@
 
 #include <QByteArray>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +15,8 @@
 namespace {
 
 QtMessageHandler Anterior = nullptr;
+// Standard error as it was, while the guard holds the other back.
+int ErrorReal = -1;
 
 QByteArray Variable(const char *nombre)
 {
@@ -26,7 +31,9 @@ void SinPantalla(QtMsgType tipo, const QMessageLogContext &contexto, const QStri
             "TQX necesita una sesión gráfica y no pudo conectarse con ninguna pantalla: DISPLAY "
             + Variable("DISPLAY") + " y WAYLAND_DISPLAY " + Variable("WAYLAND_DISPLAY")
             + ". Ábralo desde el escritorio, o desde una terminal de la sesión gráfica.\n";
-        std::fputs(texto.constData(), stderr);
+        const int destino = ErrorReal >= 0 ? ErrorReal : STDERR_FILENO;
+        // Nothing more can be done if even this cannot be written.
+        [[maybe_unused]] const ssize_t escrito = ::write(destino, texto.constData(), size_t(texto.size()));
         std::_Exit(1);
     }
     // Qt's own account of the failure, in English, says the same less clearly.
@@ -40,12 +47,32 @@ void SinPantalla(QtMsgType tipo, const QMessageLogContext &contexto, const QStri
 
 GuardiaPantalla::GuardiaPantalla()
     : m_anterior(qInstallMessageHandler(SinPantalla))
+    , m_retenido(::memfd_create("tqx-arranque", MFD_CLOEXEC))
 {
     Anterior = m_anterior;
+    std::fflush(stderr);
+    ErrorReal = m_retenido >= 0 ? ::dup(STDERR_FILENO) : -1;
+    if (ErrorReal >= 0)
+        ::dup2(m_retenido, STDERR_FILENO);
 }
 
 GuardiaPantalla::~GuardiaPantalla()
 {
     qInstallMessageHandler(m_anterior);
     Anterior = nullptr;
+    if (ErrorReal < 0)
+        return;
+    std::fflush(stderr);
+    ::dup2(ErrorReal, STDERR_FILENO);
+    ::close(ErrorReal);
+    ErrorReal = -1;
+    // A display was found: what was said meanwhile still reaches the terminal.
+    char bloque[4096];
+    ssize_t leidos = 0;
+    ::lseek(m_retenido, 0, SEEK_SET);
+    while ((leidos = ::read(m_retenido, bloque, sizeof bloque)) > 0) {
+        if (::write(STDERR_FILENO, bloque, size_t(leidos)) < 0)
+            break;
+    }
+    ::close(m_retenido);
 }

@@ -10,6 +10,9 @@
 // While it lives, this says in Spanish that TQX needs a graphical session
 // instead, and ends the program with status 1. It guards the building of
 // the application object, where Qt looks for the display, and nothing else.
+// What reaches standard error meanwhile (Qt's account of the failure, and
+// libwayland's, which does not go through Qt) is held back: dropped when no
+// display was found, passed on once one was.
 class GuardiaPantalla
 {
 public:
@@ -20,4 +23,5 @@ public:
 
 private:
     QtMessageHandler m_anterior;
+    int m_retenido;
 };

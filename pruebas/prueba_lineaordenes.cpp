@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Cía. Zarvel
+
+// The real program from a terminal, where no display can be reached: what
+// it prints, where, and how it ends.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+class PruebaLineaOrdenes : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opciones_data();
+    void opciones();
+    void opcionesDeQtAbrenLaVentana();
+};
+
+namespace {
+
+QString Programa()
+{
+    return qEnvironmentVariable("TQX_PROGRAMA");
+}
+
+// No display, no Wayland socket: a window could not open.
+QProcessEnvironment SinPantalla(const QTemporaryDir &vacia)
+{
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        entorno.remove(QString::fromLatin1(variable));
+    entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), vacia.path());
+    return entorno;
+}
+
+} // namespace
+
+void PruebaLineaOrdenes::opciones_data()
+{
+    QTest::addColumn<QStringList>("argumentos");
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<bool>("enSalidaDeError");  // else on standard output, and nothing on the other
+    QTest::addColumn<QString>("primeraLinea");
+    const QString version = QStringLiteral("tqx (TQX) ") + qEnvironmentVariable("TQX_VERSION");
+    const QString uso = QStringLiteral("Uso: tqx [OPCIÓN]...");
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << false << version;
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << false << uso;
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << false << uso;
+    QTest::newRow("--version tras una opcion de Qt") << QStringList{"-style", "Fusion", "--version"} << 0
+                                                     << false << version;
+    QTest::newRow("opcion desconocida") << QStringList{"--puerto=1"} << 2 << true
+                                        << "tqx: opción desconocida «--puerto=1»";
+    QTest::newRow("opcion corta desconocida") << QStringList{"-x"} << 2 << true << "tqx: opción desconocida «-x»";
+    QTest::newRow("desconocida tras una de Qt") << QStringList{"-platform", "xcb", "--rapido"} << 2 << true
+                                                << "tqx: opción desconocida «--rapido»";
+    QTest::newRow("opcion de Qt sin su valor") << QStringList{"-style"} << 2 << true
+                                               << "tqx: a la opción «-style» le falta su valor";
+    QTest::newRow("argumento de mas") << QStringList{"/dev/pts/0"} << 2 << true
+                                      << "tqx: sobra el argumento «/dev/pts/0»: TQX no toma ninguno";
+}
+
+void PruebaLineaOrdenes::opciones()
+{
+    QFETCH(QStringList, argumentos);
+    QFETCH(int, estado);
+    QFETCH(bool, enSalidaDeError);
+    QFETCH(QString, primeraLinea);
+    QTemporaryDir vacia;
+    QProcess tqx;
+    tqx.setProcessEnvironment(SinPantalla(vacia));
+    tqx.start(Programa(), argumentos);
+    QVERIFY2(tqx.waitForFinished(10000), "no terminó");
+    QCOMPARE(tqx.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tqx.exitCode(), estado);
+    const QString salida = QString::fromUtf8(tqx.readAllStandardOutput());
+    const QString error = QString::fromUtf8(tqx.readAllStandardError());
+    const QString &texto = enSalidaDeError ? error : salida;
+    QVERIFY2((enSalidaDeError ? salida : error).isEmpty(), qPrintable(salida + error));
+    QCOMPARE(texto.section(u'\n', 0, 0), primeraLinea);
+    if (enSalidaDeError)
+        QCOMPARE(texto.section(u'\n', 1, 1), QStringLiteral("Pruebe «tqx --help» para más información."));
+}
+
+void PruebaLineaOrdenes::opcionesDeQtAbrenLaVentana()
+{
+    // Qt reads its own options: the window opens, here on no screen at all.
+    QTemporaryDir vacia;
+    QProcess tqx;
+    tqx.setProcessEnvironment(SinPantalla(vacia));
+    tqx.start(Programa(), {"-platform", "offscreen", "-style=Fusion", "-reverse"});
+    QVERIFY(tqx.waitForStarted());
+    QVERIFY2(!tqx.waitForFinished(1500), qPrintable(QString::fromUtf8(tqx.readAllStandardError())));
+    tqx.terminate();
+    QVERIFY(tqx.waitForFinished());
+}
+
+QTEST_GUILESS_MAIN(PruebaLineaOrdenes)
+#include "prueba_lineaordenes.moc"
