@@ -8,7 +8,9 @@
 #
 #     sh herramientas/dependencias.sh
 
-PAQUETES_COMPILACION="cmake make g++ qt6-base-dev qt6-serialport-dev"
+# Qt's CMake files look for libxkbcommon's, and say «Could NOT find XKB»
+# at every configure without them; TQX itself does not use it.
+PAQUETES_COMPILACION="cmake make g++ qt6-base-dev qt6-serialport-dev libxkbcommon-dev"
 # Qt's own texts in Spanish, and Qt on Wayland: what the package recommends.
 PAQUETES_ESCRITORIO="qt6-translations-l10n qt6-wayland"
 # The window's tests run it under a Wayland compositor too.
@@ -17,6 +19,16 @@ PAQUETES_PRUEBAS="$PAQUETES_ESCRITORIO weston"
 PAQUETES_PAQUETE="build-essential dpkg-dev debhelper lintian file desktop-file-utils appstream man-db"
 # libFuzzer comes with clang's runtime.
 PAQUETES_FUZZ="clang libclang-rt-14-dev"
+
+# Whether this user can install with sudo: sudo is there and either needs
+# no password now, or the user is in a group that Debian's sudoers lets use
+# it. Asked before anything is said, so that a user whom sudo would refuse
+# never sees its English refusal.
+puede_usar_sudo() {
+    command -v sudo >/dev/null 2>&1 || return 1
+    sudo -n true >/dev/null 2>&1 && return 0
+    id -Gn 2>/dev/null | tr ' ' '\n' | grep -qx -e sudo -e admin -e wheel
+}
 
 instalar_faltantes() {
     faltan=""
@@ -28,13 +40,17 @@ instalar_faltantes() {
     [ -z "$faltan" ] && return 0
     if [ "$(id -u)" -eq 0 ]; then
         como=""
-    elif command -v sudo >/dev/null 2>&1; then
+    elif puede_usar_sudo; then
         como="sudo"
     else
+        carpeta=${raiz:-$(pwd)}
+        orden="sh herramientas/dependencias.sh"
+        [ "$(pwd)" = "$carpeta" ] || orden="sh '$carpeta/herramientas/dependencias.sh'"
         echo "Faltan paquetes de Debian:$faltan" >&2
-        echo "Este usuario no tiene sudo. Instálelos como root (por ejemplo con «su -») con:" >&2
-        echo "    apt-get install$faltan" >&2
-        echo "o, desde esta carpeta, con: sh herramientas/dependencias.sh" >&2
+        echo "Este usuario no puede usar sudo. Instálelos como root, con la contraseña de root:" >&2
+        echo "    su -c \"$orden\"" >&2
+        echo "(o, en una sesión de root: apt-get install --no-install-recommends$faltan)" >&2
+        echo "y vuelva a correr este comando." >&2
         exit 1
     fi
     echo "Instalando paquetes de Debian:$faltan"
@@ -47,6 +63,7 @@ instalar_faltantes() {
 
 if [ "$(basename "$0")" = dependencias.sh ]; then
     set -eu
+    raiz=$(cd "$(dirname "$0")/.." && pwd)
     # shellcheck disable=SC2086
     instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PRUEBAS $PAQUETES_PAQUETE $PAQUETES_FUZZ
 fi

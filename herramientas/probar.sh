@@ -19,26 +19,45 @@ aprobadas=0
 fallidas=0
 omitidas=0
 
-# Adds one build's results to the totals; $1 names the build.
+# Adds one build's results to the totals, from ctest's JUnit report: each
+# test program that passed, failed or was skipped, and each case that a
+# passing program skipped inside (QTest's "SKIP" lines), with its reason.
 contar() {
     nombre=$1
-    carpeta=$2
-    registro="$carpeta/ctest.log"
-    total=$(sed -n 's/.*tests passed, [0-9]* tests\{0,1\} failed out of \([0-9]*\).*/\1/p' "$registro" | tail -n 1)
-    if [ -z "$total" ]; then
+    informe="$2/ctest.xml"
+    if [ ! -s "$informe" ]; then
         echo "FALLÓ ($nombre): ctest no terminó" >>"$resumen"
         fallidas=$((fallidas + 1))
         return
     fi
-    f=$(sed -n '/The following tests FAILED:/,$p' "$registro" | grep -c ' - .*(' || true)
-    o=$(sed -n '/The following tests did not run:/,/^$/p' "$registro" | grep -c '(Skipped)' || true)
-    sed -n '/The following tests FAILED:/,$p' "$registro" | sed -n "s/.* - \(.*\) (.*/FALLÓ ($nombre): \1/p" >>"$resumen"
-    for prueba in $(sed -n '/The following tests did not run:/,/^$/p' "$registro" | sed -n 's/.* - \(.*\) (Skipped).*/\1/p'); do
-        motivo=$(sed -n "/Testing: $prueba\$/,/end time/p" "$carpeta/Testing/Temporary/LastTest.log" 2>/dev/null \
-            | sed -n 's/^OMITIDA: //p' | head -n 1)
-        echo "OMITIDA ($nombre): $prueba: ${motivo:-sin motivo dado}" >>"$resumen"
-    done
-    aprobadas=$((aprobadas + total - f - o))
+    resultados=$(awk '
+        function texto(s) {
+            gsub(/&lt;/, "<", s); gsub(/&gt;/, ">", s); gsub(/&quot;/, "\"", s)
+            gsub(/&apos;/, "\047", s); gsub(/&amp;/, "\\&", s)
+            return s
+        }
+        { sub(/^[ \t]*<system-out>/, "") }
+        /<testcase / {
+            prueba = $0; sub(/.*<testcase name="/, "", prueba); sub(/".*/, "", prueba)
+            estado = "aprobada"; motivo = ""; casos = ""
+            if ($0 ~ /status="notrun"/ || $0 ~ /status="disabled"/) estado = "omitida"
+            next
+        }
+        /<failure/ { estado = "fallida" }
+        /<skipped/ { estado = "omitida" }
+        /^OMITIDA: / && motivo == "" { motivo = texto(substr($0, 10)) }
+        /^SKIP   : / { casos = casos "caso " prueba ": " texto(substr($0, 10)) "\n" }
+        /<\/testcase>/ {
+            if (estado == "omitida") print "omitida " prueba ": " (motivo == "" ? "sin motivo dado" : motivo)
+            else print estado " " prueba
+            if (estado == "aprobada") printf "%s", casos
+        }' "$informe")
+    a=$(printf '%s\n' "$resultados" | grep -c '^aprobada ' || true)
+    f=$(printf '%s\n' "$resultados" | grep -c '^fallida ' || true)
+    o=$(printf '%s\n' "$resultados" | grep -c -e '^omitida ' -e '^caso ' || true)
+    printf '%s\n' "$resultados" | sed -n "s/^fallida /FALLÓ ($nombre): /p" >>"$resumen"
+    printf '%s\n' "$resultados" | sed -n -e "s/^omitida /OMITIDA ($nombre): /p" -e "s/^caso /OMITIDA ($nombre): /p" >>"$resumen"
+    aprobadas=$((aprobadas + a))
     fallidas=$((fallidas + f))
     omitidas=$((omitidas + o))
 }
@@ -48,8 +67,12 @@ probar() {
     carpeta="$raiz/construccion/$2"
     shift 2
     if cmake -S "$raiz" -B "$carpeta" -DTQX_WERROR=ON "$@" && cmake --build "$carpeta" --parallel "$nucleos"; then
-        ctest --test-dir "$carpeta" --output-on-failure --parallel "$nucleos" >"$carpeta/ctest.log" 2>&1 || true
-        cat "$carpeta/ctest.log"
+        rm -f "$carpeta/ctest.xml"
+        # The report keeps each program's whole output, where its skipped
+        # cases and their reasons are.
+        ctest --test-dir "$carpeta" --output-on-failure --parallel "$nucleos" \
+            --output-junit "$carpeta/ctest.xml" \
+            --test-output-size-passed 4000000 --test-output-size-failed 4000000 || true
         contar "$nombre" "$carpeta"
     else
         echo "FALLÓ ($nombre): no compila" >>"$resumen"
@@ -65,7 +88,9 @@ LSAN_OPTIONS=suppressions="$raiz/pruebas/lsan.supp":print_suppressions=0 \
     probar sanitizadores sanitizadores -DCMAKE_BUILD_TYPE=Debug -DTQX_SANITIZERS=ON
 
 if command -v clang++ >/dev/null 2>&1; then
-    probar fuzz fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTQX_FUZZ=ON
+    # Its own time each run, whatever a longer run by hand left in the cache.
+    probar fuzz fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTQX_FUZZ=ON \
+        -DTQX_SEGUNDOS_FUZZ=20
 else
     echo "OMITIDA (fuzz): no está clang++, no se compilan los objetivos de libFuzzer" >>"$resumen"
     omitidas=$((omitidas + 1))

@@ -528,6 +528,8 @@ void PruebaPuertoSerie::loQueNoEsUnBloqueoComun()
 
 void PruebaPuertoSerie::quienPuedeBorrarUnBloqueo_data()
 {
+    if (::geteuid() != 0)
+        QSKIP("solo root puede dejar un archivo a nombre de otro usuario");
     QTest::addColumn<mode_t>("permisos");   // of the lock folder, which root owns
     QTest::addColumn<uid_t>("usuario");     // who asks
     QTest::addColumn<uid_t>("dueno");       // who owns the stale file
@@ -547,8 +549,6 @@ void PruebaPuertoSerie::quienPuedeBorrarUnBloqueo()
     QFETCH(uid_t, usuario);
     QFETCH(uid_t, dueno);
     QFETCH(bool, borrable);
-    if (::geteuid() != 0)
-        QSKIP("solo root puede dejar un archivo a nombre de otro usuario");
     TerminalPrueba terminal;
     QTemporaryDir carpeta;
     QVERIFY(carpeta.isValid());

@@ -1,0 +1,98 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Cía. Zarvel
+# What each set-up script does when packages are missing, for each kind of
+# user: root, a user whom sudo lets in (with or without a password), one
+# whom it would refuse, and one with no sudo at all. Fake sudo, id, apt-get
+# and dpkg-query stand in for the real ones; nothing is installed, and no
+# script gets past its packages.
+set -u
+raiz=$1
+temporal=$(mktemp -d)
+trap 'rm -rf "$temporal"' EXIT
+falla=0
+
+# The commands the scripts use before they install anything, and the fakes.
+armar() {
+    bin="$temporal/bin-$1"
+    mkdir -p "$bin"
+    for orden in sh env dirname basename grep tr; do
+        ln -sf "$(command -v "$orden")" "$bin/$orden"
+    done
+    # No package is installed.
+    printf '#!/bin/sh\nexit 1\n' >"$bin/dpkg-query"
+    # Installing is only written down, and then fails: no script goes on.
+    printf '#!/bin/sh\necho "apt-get $*" >>"%s"\n[ "$1" = install ] && exit 100\nexit 0\n' \
+        "$temporal/registro" >"$bin/apt-get"
+    printf '#!/bin/sh\ncase "$1" in -u) echo %s ;; -Gn) echo "%s" ;; *) echo "uid=%s" ;; esac\n' \
+        "$2" "$3" "$2" >"$bin/id"
+    case $4 in
+    ninguno) ;;
+    rechaza)
+        # A user not in sudoers: a password is asked for, then refused.
+        printf '#!/bin/sh\n[ "$1" = -n ] && { echo "sudo: a password is required" >&2; exit 1; }\n'"echo \"usuario is not in the sudoers file.\" >&2\nexit 1\n" >"$bin/sudo" ;;
+    contrasena)
+        printf '#!/bin/sh\n[ "$1" = -n ] && { echo "sudo: a password is required" >&2; exit 1; }\necho "sudo $*" >>"%s"\nexec "$@"\n' \
+            "$temporal/registro" >"$bin/sudo" ;;
+    libre)
+        printf '#!/bin/sh\n[ "$1" = -n ] && exit 0\necho "sudo $*" >>"%s"\nexec "$@"\n' \
+            "$temporal/registro" >"$bin/sudo" ;;
+    esac
+    chmod +x "$bin"/*
+}
+
+# One case: its name, the script, uid, groups, sudo, and what must show.
+# `espera` is "mensaje" (the su -c advice on stderr, nothing installed),
+# "sudo" (installs through sudo) or "directo" (installs as root).
+caso() {
+    nombre=$1 script=$2 uid=$3 grupos=$4 sudo=$5 espera=$6
+    rm -f "$temporal/registro"
+    armar "$nombre" "$uid" "$grupos" "$sudo"
+    (cd "$raiz" && PATH="$temporal/bin-$nombre" sh "herramientas/$script" \
+        >"$temporal/salida" 2>"$temporal/error")
+    estado=$?
+    registro=$(cat "$temporal/registro" 2>/dev/null || true)
+    salida=$(cat "$temporal/salida")
+    error=$(cat "$temporal/error")
+    mal=""
+    [ "$estado" -ne 0 ] || mal="$mal; terminó con 0"
+    if grep -qi -e sudoers -e "password is required" "$temporal/error"; then
+        mal="$mal; muestra el rechazo de sudo en inglés"
+    fi
+    case $espera in
+    mensaje)
+        [ -z "$registro" ] || mal="$mal; instaló: $registro"
+        grep -q "Instalando" "$temporal/salida" && mal="$mal; dijo «Instalando» sin poder"
+        grep -q "Este usuario no puede usar sudo" "$temporal/error" || mal="$mal; no dice que no puede usar sudo"
+        grep -qF 'su -c "sh herramientas/dependencias.sh"' "$temporal/error" || mal="$mal; sin la orden su -c"
+        grep -q "apt-get install --no-install-recommends " "$temporal/error" || mal="$mal; sin --no-install-recommends"
+        ;;
+    sudo)
+        printf '%s\n' "$registro" | grep -q "^sudo apt-get update" || mal="$mal; no actualizó con sudo"
+        printf '%s\n' "$registro" | grep -q "^sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends " \
+            || mal="$mal; no instaló con sudo"
+        ;;
+    directo)
+        printf '%s\n' "$registro" | grep -q "^sudo" && mal="$mal; usó sudo como root"
+        printf '%s\n' "$registro" | grep -q "^apt-get install -y -q --no-install-recommends " || mal="$mal; no instaló"
+        ;;
+    esac
+    if [ -n "$mal" ]; then
+        echo "FALLA: $nombre$mal"
+        echo "  salida: $salida"
+        echo "  error: $error"
+        falla=1
+    else
+        echo "bien: $nombre"
+    fi
+}
+
+for script in dependencias.sh ejecutar.sh probar.sh paquete.sh capturas.sh arranque.sh; do
+    caso "sudo-rechaza-$script" "$script" 1000 "usuario" rechaza mensaje
+done
+caso sin-sudo dependencias.sh 1000 "usuario" ninguno mensaje
+caso sudo-del-grupo probar.sh 1000 "usuario sudo" contrasena sudo
+caso sudo-sin-contrasena probar.sh 1000 "usuario" libre sudo
+caso root probar.sh 0 "root" ninguno directo
+caso root-con-sudo ejecutar.sh 0 "root" libre directo
+exit "$falla"
