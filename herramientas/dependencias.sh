@@ -15,8 +15,10 @@ PAQUETES_COMPILACION="cmake make g++ qt6-base-dev qt6-serialport-dev libxkbcommo
 PAQUETES_ESCRITORIO="qt6-translations-l10n qt6-wayland"
 # The window's tests run it under a Wayland compositor too.
 PAQUETES_PRUEBAS="$PAQUETES_ESCRITORIO weston"
-# What the package and its test need besides.
-PAQUETES_PAQUETE="build-essential dpkg-dev debhelper lintian file desktop-file-utils appstream man-db"
+# What building the package needs besides, with the tests that its build
+# runs (a font and Qt's Spanish texts), and what its autopkgtests need.
+PAQUETES_PAQUETE="build-essential dpkg-dev debhelper lintian file desktop-file-utils appstream man-db
+    fonts-dejavu-core qt6-translations-l10n xvfb xauth python3 python3-xlib"
 # libFuzzer comes with clang's runtime.
 PAQUETES_FUZZ="clang libclang-rt-14-dev"
 

@@ -1,8 +1,10 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Cía. Zarvel
-# Builds the Debian package as herramientas/paquete.sh does, and checks it
-# with lintian and by what it installs.
+# Builds the Debian packages as herramientas/paquete.sh does, the source
+# package and the program's, and checks them with lintian, by what they
+# hold, and with the package's own autopkgtests, run against the package as
+# built: unpacked in a folder of this test's, never installed.
 set -eu
 raiz=$1
 temporal=$(mktemp -d)
@@ -21,8 +23,10 @@ version=$(dpkg-parsechangelog -l "$raiz/debian/changelog" -S Version)
 grep -q "project(TQX VERSION $version " "$raiz/CMakeLists.txt" || falla "la versión de debian/changelog no es la del programa"
 paquete=$(ls "$temporal/tqx_${version}_"*.deb)
 
-lintian --fail-on error,warning --tag-display-limit 0 "$temporal/tqx_${version}_"*.changes \
-    || falla "lintian informa errores o advertencias"
+[ -f "$temporal/tqx_${version}.dsc" ] || falla "no se armó el paquete fuente (.dsc)"
+# The .changes names the .dsc and the .deb: lintian looks at all three.
+lintian --pedantic --fail-on error,warning,pedantic --tag-display-limit 0 "$temporal/tqx_${version}_"*.changes \
+    || falla "lintian informa errores, advertencias o etiquetas pedantes"
 
 dpkg-deb -c "$paquete" | awk '{print $6}' >"$temporal/contenido"
 for archivo in \
@@ -57,9 +61,14 @@ fi
 grep -q GPL-3 "$temporal/raiz/usr/share/doc/tqx/copyright" || falla "copyright sin la licencia"
 grep -q '<project_license>GPL-3.0-or-later</project_license>' \
     "$temporal/raiz/usr/share/metainfo/ar.com.zarvel.tqx.metainfo.xml" || falla "licencia en AppStream"
-# The version comes from one place.
-grep -q "<release version=\"$version\"" "$temporal/raiz/usr/share/metainfo/ar.com.zarvel.tqx.metainfo.xml" \
-    || falla "la versión de AppStream no es $version"
+# The version comes from one place, and the release's date from another.
+metainfo="$temporal/raiz/usr/share/metainfo/ar.com.zarvel.tqx.metainfo.xml"
+fecha=$(date -u -d "$(dpkg-parsechangelog -l "$raiz/debian/changelog" -S Date)" +%Y-%m-%d)
+grep -q "<release version=\"$version\" date=\"$fecha\"" "$metainfo" \
+    || falla "la versión y la fecha de AppStream no son $version y $fecha"
+# Untranslated fields are in English, with their Spanish beside them.
+grep -q '<summary>Send commands' "$metainfo" || falla "el resumen de AppStream no está en inglés"
+grep -q '<summary xml:lang="es">' "$metainfo" || falla "el resumen de AppStream no tiene su traducción"
 zcat "$temporal/raiz/usr/share/man/man1/tqx.1.gz" | grep -q "\"TQX $version\"" || falla "la versión del manual no es $version"
 entrada="$temporal/raiz/usr/share/applications/ar.com.zarvel.tqx.desktop"
 desktop-file-validate "$entrada"
@@ -76,6 +85,17 @@ manual="$temporal/raiz/usr/share/man/man1/tqx.1.gz"
 zcat "$manual" | head -n 1 | grep -q 'coding: UTF-8' || falla "el manual no declara su codificación"
 avisos=$(zcat "$manual" | LC_ALL=C groff -k -man -Tutf8 -ww 2>&1 >/dev/null || true)
 [ -z "$avisos" ] || falla "el manual da avisos: $avisos"
+# autopkgtest's tests, as debian/tests/control lists them, from the source
+# tree, with the unpacked program first on PATH.
+for prueba in $(sed -n 's/^Tests: *//p' "$raiz/debian/tests/control"); do
+    (cd "$raiz" && PATH="$temporal/raiz/usr/bin:$PATH" sh "debian/tests/$prueba") \
+        || falla "autopkgtest: $prueba"
+done
+sed -n 's/^Test-Command: *//p' "$raiz/debian/tests/control" >"$temporal/ordenes"
+while read -r orden; do
+    (cd "$raiz" && PATH="$temporal/raiz/usr/bin:$PATH" sh -c "$orden") || falla "autopkgtest: $orden"
+done <"$temporal/ordenes"
+
 # apt would install it, and with what it depends on.
 apt-get install -s "$paquete" >"$temporal/apt.log" 2>&1 || { cat "$temporal/apt.log" >&2; falla "apt no lo instalaría"; }
 echo "paquete correcto: $(basename "$paquete")"
