@@ -13,15 +13,14 @@ enum class ModoComando { Decimal, Hexadecimal, Texto };
 
 enum class TipoFallo {
     NoEsNumero,         // the token is no number at all
-    Desbordamiento,     // beyond what a signed 16-bit value holds
-    ArgumentoInvalido,  // a number, but no byte (outside 0-255)
+    Desbordamiento,     // beyond a signed 16-bit value in decimal, beyond FFFF in
+                        // hexadecimal
+    ArgumentoInvalido,  // a number within those, but no byte (not 0-255, 00-FF)
     CaracterInvalido,   // Texto: a character the code page has no byte for
 };
 
 // Nothing was typed: nothing changes.
-struct Vacio {
-    bool operator==(const Vacio &) const = default;
-};
+struct Vacio {};
 
 // Why the text gives no command: a kind and a description, in Spanish, for
 // the user.

@@ -7,8 +7,10 @@
 
 #include <functional>
 
-// The program's only way of telling the user anything: a plain box with OK,
-// modal for the whole application, that returns once OK is pressed.
+// How the program tells the user what went wrong or what it needs: a plain
+// box with OK, modal for the whole application, that returns once OK is
+// pressed. The other two are the box that shows while the port closes, and,
+// before any window, the messages of the command line on the terminal.
 void MostrarMensaje(const QString &mensaje, const QString &titulo);
 
 // Tests take the messages here instead of a box. An empty function puts the

@@ -10,6 +10,10 @@
 
 namespace {
 
+// Termios has one flag for more than one stop bit (CSTOPB). With 5 data
+// bits, drivers read it two ways: 1.5 stop bits, as a 16550 UART does, or 2.
+enum class ParadaConCincoBits { UnoYMedio, Dos, Desconocida };
+
 // Each row rests on the driver's set_termios in the Linux sources:
 // - 8250 (ttyS): serial8250_compute_lcr() sets UART_LCR_STOP for CSTOPB;
 //   on a 16550-type UART that bit means 1.5 stop bits with 5-bit words.
@@ -36,8 +40,9 @@ QString NombreControlador(const QString &controlador)
     return controlador.isEmpty() ? QStringLiteral("desconocido") : controlador;
 }
 
-} // namespace
-
+// What the driver of a port does with CSTOPB and 5 data bits. `controlador`
+// is the driver's name as sysfs gives it ("pl2303", "cdc_acm"), or "8250"
+// for a ttyS port with a UART behind it.
 ParadaConCincoBits ParadaDelControlador(const QString &controlador)
 {
     for (const auto &[nombre, parada] : Controladores) {
@@ -46,6 +51,8 @@ ParadaConCincoBits ParadaDelControlador(const QString &controlador)
     }
     return ParadaConCincoBits::Desconocida;
 }
+
+} // namespace
 
 std::optional<QString> RechazoDeParada(const ConfiguracionLinea &linea, const QString &controlador,
                                        const QString &puerto)

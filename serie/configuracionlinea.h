@@ -16,8 +16,6 @@ struct ConfiguracionLinea {
     char paridad = 'n';  // 'e', 'o' or 'n'
     BitsParada bitsParada = BitsParada::Uno;
     QString texto;       // as it was given, for messages
-
-    bool operator==(const ConfiguracionLinea &) const = default;
 };
 
 // Reads the text strictly: the speeds, parities, data and stop bits of the

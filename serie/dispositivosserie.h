@@ -23,8 +23,6 @@ struct DispositivoSerie {
     QString numeroSerie;
     QString idVendedor;
     QString idProducto;
-
-    bool operator==(const DispositivoSerie &) const = default;
 };
 
 // The serial ports of the system in the order that gives them their numbers:

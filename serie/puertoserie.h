@@ -18,7 +18,8 @@
 
 // The program's serial line: configure, choose the port, open, write,
 // close. Each operation that fails throws ErrorPuerto with a description for
-// the user. It never reads the line.
+// the user. What the device sends is read and thrown away, so that it does
+// not fill the driver's input queue; nothing is done with it.
 class PuertoSerie : public QObject
 {
     Q_OBJECT

@@ -48,6 +48,5 @@ struct MenusForm1 {
     QAction *BtnMConfiguracion;
     QMenu *BtnMTest;
     QAction *BtnM1Probar;
-    QMenu *BtnMAyuda;
     QAction *BtnM1Acerca;
 };

@@ -192,9 +192,10 @@ void Form1::CrearMenus()
     m_menus.BtnMTest->setObjectName(QStringLiteral("BtnMTest"));
     m_menus.BtnM1Probar = m_menus.BtnMTest->addAction(QStringLiteral("Probar Conexión"));
     m_menus.BtnM1Probar->setObjectName(QStringLiteral("BtnM1Probar"));
-    m_menus.BtnMAyuda = menuBar()->addMenu(QStringLiteral("&Ayuda"));
-    m_menus.BtnMAyuda->setObjectName(QStringLiteral("BtnMAyuda"));
-    m_menus.BtnM1Acerca = m_menus.BtnMAyuda->addAction(QStringLiteral("Acerca de TQX"));
+    // Always usable: no procedure of the window reaches for it again.
+    QMenu *BtnMAyuda = menuBar()->addMenu(QStringLiteral("&Ayuda"));
+    BtnMAyuda->setObjectName(QStringLiteral("BtnMAyuda"));
+    m_menus.BtnM1Acerca = BtnMAyuda->addAction(QStringLiteral("Acerca de TQX"));
     m_menus.BtnM1Acerca->setObjectName(QStringLiteral("BtnM1Acerca"));
 }
 

@@ -23,9 +23,10 @@ public:
     explicit ListaPuertos(QWidget *parent = nullptr);
 
     void FijarDescripcion(Describir describir);
-    void ActualizarDescripciones();
     void showPopup() override;
 
 private:
+    void ActualizarDescripciones();
+
     Describir m_describir;
 };
