@@ -29,7 +29,8 @@ public:
     // where other programs' lock files are looked for.
     explicit PuertoSerie(FuenteDispositivos fuente, QStringList carpetasBloqueo = CarpetasBloqueoQt(),
                          QObject *parent = nullptr);
-    // Delivers what is still queued before letting the device go.
+    // Delivers what is still queued before letting the device go, waiting as
+    // Cerrar does; the window never leaves it that to do.
     ~PuertoSerie() override;
 
     void FijarConfiguracion(const QString &texto);
@@ -37,6 +38,8 @@ public:
     void Abrir();
     // Sends what is queued first, within a time that the bytes and the speed
     // need. Throws when some could not be sent; the port is closed all the same.
+    // It waits for what is left: a window calls it once SalidaTerminada()
+    // says there is nothing more to wait for.
     void Cerrar();
     void Escribir(const QByteArray &bytes);
 
