@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "comun/mensaje.h"
+#include "ventana/mensaje.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 // Takes the README's pictures of TQX in each state. Port 1 is a
 // pseudo-terminal: no serial device of the machine is ever opened.
 
-#include "comun/mensaje.h"
+#include "ventana/mensaje.h"
 #include "teclado.h"
 #include "terminalprueba.h"
 #include "ventana/form1.h"

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
 #include "capturamensajes.h"
-#include "comun/mensaje.h"
+#include "ventana/mensaje.h"
 #include "ventana/eleccionlinea.h"
 #include "ventana/traduccionqt.h"
 

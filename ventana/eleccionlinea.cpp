@@ -3,7 +3,7 @@
 
 #include "eleccionlinea.h"
 
-#include "comun/mensaje.h"
+#include "mensaje.h"
 
 void ElegirItem(ParametrosSerie &parametros, ListaSerie lista, qint16 posicion)
 {

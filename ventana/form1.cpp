@@ -7,7 +7,7 @@
 #include "comando/paginaprueba.h"
 #include "comando/textoetiqueta.h"
 #include "caracteresenteros.h"
-#include "comun/mensaje.h"
+#include "mensaje.h"
 #include "comun/version.h"
 #include "esperasalida.h"
 #include "form2.h"
