@@ -46,8 +46,7 @@ int main(int argc, char *argv[])
     // The built-in picture, after the first paint: looking the icon up in
     // the desktop's theme took most of the time between map and paint, and
     // the desktop finds the theme's icon through the desktop entry anyway.
-    QTimer::singleShot(0, &ventana, [] {
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/tqx/tqx-48.png")));
-    });
+    QTimer::singleShot(0, &ventana,
+                       [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/tqx/tqx-48.png"))); });
     return QApplication::exec();
 }

@@ -53,11 +53,10 @@ Conversion ConvertirDecimal(const QString &token, const QLocale &locale)
     if (!correcto || !std::isfinite(valor)) {
         if (token.isEmpty())
             return FalloComando{TipoFallo::NoEsNumero,
-                              QStringLiteral("No coinciden los tipos: hay un valor vacío "
-                                             "(un espacio al comienzo o dos espacios seguidos).")};
+                                QStringLiteral("No coinciden los tipos: hay un valor vacío "
+                                               "(un espacio al comienzo o dos espacios seguidos).")};
         return FalloComando{TipoFallo::NoEsNumero,
-                          QStringLiteral("No coinciden los tipos: %1 no es un número.")
-                              .arg(Citado(token))};
+                            QStringLiteral("No coinciden los tipos: %1 no es un número.").arg(Citado(token))};
     }
     // Halves go to the even neighbour, as the default rounding mode does.
     const double entero = std::nearbyint(valor);

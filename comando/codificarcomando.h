@@ -12,15 +12,16 @@
 enum class ModoComando { Decimal, Hexadecimal, Texto };
 
 enum class TipoFallo {
-    NoEsNumero,         // the token is no number at all
-    Desbordamiento,     // beyond a signed 16-bit value in decimal, beyond FFFF in
-                        // hexadecimal
-    ArgumentoInvalido,  // a number within those, but no byte (not 0-255, 00-FF)
-    CaracterInvalido,   // Texto: a character the code page has no byte for
+    NoEsNumero,        // the token is no number at all
+    Desbordamiento,    // beyond a signed 16-bit value in decimal, beyond FFFF in
+                       // hexadecimal
+    ArgumentoInvalido, // a number within those, but no byte (not 0-255, 00-FF)
+    CaracterInvalido,  // Texto: a character the code page has no byte for
 };
 
 // Nothing was typed: nothing changes.
-struct Vacio {};
+struct Vacio {
+};
 
 // Why the text gives no command: a kind and a description, in Spanish, for
 // the user.

@@ -11,33 +11,38 @@ namespace {
 // Qt's own options (QGuiApplication, QApplication and the X11 platform),
 // written with one dash or two; those in the first list take a value, as the
 // next argument or after "=".
-const QStringList OpcionesQtConValor{
-    QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
-    QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
-    QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
-    QStringLiteral("qwindowtitle"),    QStringLiteral("session"),
-    QStringLiteral("display"),         QStringLiteral("geometry"),
-    QStringLiteral("name"),            QStringLiteral("title"),
-    QStringLiteral("style"),           QStringLiteral("stylesheet"),
-    QStringLiteral("qmljsdebugger")};
+const QStringList OpcionesQtConValor{QStringLiteral("platform"),
+                                     QStringLiteral("platformpluginpath"),
+                                     QStringLiteral("platformtheme"),
+                                     QStringLiteral("plugin"),
+                                     QStringLiteral("qwindowgeometry"),
+                                     QStringLiteral("qwindowicon"),
+                                     QStringLiteral("qwindowtitle"),
+                                     QStringLiteral("session"),
+                                     QStringLiteral("display"),
+                                     QStringLiteral("geometry"),
+                                     QStringLiteral("name"),
+                                     QStringLiteral("title"),
+                                     QStringLiteral("style"),
+                                     QStringLiteral("stylesheet"),
+                                     QStringLiteral("qmljsdebugger")};
 const QStringList OpcionesQtSinValor{QStringLiteral("reverse"), QStringLiteral("widgetcount"),
                                      QStringLiteral("nograb"), QStringLiteral("dograb"),
                                      QStringLiteral("sync")};
 
 QString Ayuda()
 {
-    return QStringLiteral(
-               "Uso: tqx [OPCIÓN]...\n"
-               "Abre la ventana de TQX, que envía comandos a un equipo por puerto serie: una\n"
-               "impresora de tickets, una balanza, un visor.\n"
-               "\n"
-               "  -h, --help     muestra esta ayuda y termina\n"
-               "      --version  muestra la versión y termina\n"
-               "\n"
-               "También toma las opciones de Qt, como -platform, -style o -reverse.\n"
-               "TQX no guarda nada: cada vez que se abre empieza sin configurar.\n"
-               "\n"
-               "Página de TQX: <https://%1>\n")
+    return QStringLiteral("Uso: tqx [OPCIÓN]...\n"
+                          "Abre la ventana de TQX, que envía comandos a un equipo por puerto serie: una\n"
+                          "impresora de tickets, una balanza, un visor.\n"
+                          "\n"
+                          "  -h, --help     muestra esta ayuda y termina\n"
+                          "      --version  muestra la versión y termina\n"
+                          "\n"
+                          "También toma las opciones de Qt, como -platform, -style o -reverse.\n"
+                          "TQX no guarda nada: cada vez que se abre empieza sin configurar.\n"
+                          "\n"
+                          "Página de TQX: <https://%1>\n")
         .arg(DireccionWeb);
 }
 

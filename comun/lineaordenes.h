@@ -11,10 +11,10 @@
 // for Qt to read.
 struct Orden {
     enum class Tipo {
-        Abrir,    // the window
-        Ayuda,    // --help: the text, on standard output, and end
-        Version,  // --version: likewise
-        Error,    // an option or argument TQX does not take: the text, on standard error
+        Abrir,   // the window
+        Ayuda,   // --help: the text, on standard output, and end
+        Version, // --version: likewise
+        Error,   // an option or argument TQX does not take: the text, on standard error
     };
     Tipo tipo = Tipo::Abrir;
     QString texto;

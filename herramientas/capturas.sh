@@ -6,6 +6,7 @@
 # Port 1 is a pseudo-terminal of the picture program, never a real port.
 set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=herramientas/dependencias.sh
 . "$raiz/herramientas/dependencias.sh"
 # shellcheck disable=SC2086
 instalar_faltantes $PAQUETES_COMPILACION xvfb xauth

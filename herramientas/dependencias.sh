@@ -13,8 +13,9 @@
 PAQUETES_COMPILACION="cmake make g++ qt6-base-dev qt6-serialport-dev libxkbcommon-dev"
 # Qt's own texts in Spanish, and Qt on Wayland: what the package recommends.
 PAQUETES_ESCRITORIO="qt6-translations-l10n qt6-wayland"
-# The window's tests run it under a Wayland compositor too.
-PAQUETES_PRUEBAS="$PAQUETES_ESCRITORIO weston"
+# The window's tests run it under a Wayland compositor too; the format of
+# the C++ and of the scripts is checked.
+PAQUETES_PRUEBAS="$PAQUETES_ESCRITORIO weston clang-format shellcheck"
 # What building the package needs besides, with the tests that its build
 # runs (a font and Qt's Spanish texts), and what its autopkgtests need.
 PAQUETES_PAQUETE="build-essential dpkg-dev debhelper lintian file desktop-file-utils appstream man-db

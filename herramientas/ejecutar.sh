@@ -4,6 +4,7 @@
 # Builds TQX and starts it.
 set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=herramientas/dependencias.sh
 . "$raiz/herramientas/dependencias.sh"
 # shellcheck disable=SC2086
 instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_ESCRITORIO

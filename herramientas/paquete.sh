@@ -7,6 +7,7 @@
 # that need neither a display nor root.
 set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=herramientas/dependencias.sh
 . "$raiz/herramientas/dependencias.sh"
 # shellcheck disable=SC2086
 instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PAQUETE

@@ -8,6 +8,7 @@
 # failed or could not run.
 set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=herramientas/dependencias.sh
 . "$raiz/herramientas/dependencias.sh"
 # shellcheck disable=SC2086
 instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PRUEBAS $PAQUETES_PAQUETE $PAQUETES_FUZZ

@@ -10,7 +10,7 @@
 
 #include <utility>
 
-using Mensaje = std::pair<QString, QString>;  // prompt, title
+using Mensaje = std::pair<QString, QString>; // prompt, title
 
 // Collects what MostrarMensaje says while it lives, instead of showing boxes.
 class CapturaMensajes

@@ -51,9 +51,8 @@ int main(int argc, char *argv[])
         return 1;
     bool bien = Guardar(&ventana, carpeta, QStringLiteral("configuracion") + sufijo + QStringLiteral(".png"));
 
-    const auto control = [&ventana](const char *nombre) {
-        return ventana.findChild<QWidget *>(QLatin1StringView(nombre));
-    };
+    const auto control
+        = [&ventana](const char *nombre) { return ventana.findChild<QWidget *>(QLatin1StringView(nombre)); };
     const auto lista = [&ventana](const char *nombre) {
         return ventana.findChild<QComboBox *>(QLatin1StringView(nombre));
     };

@@ -154,13 +154,12 @@ void PruebaCodificarComando::fallos_data()
     QTest::newRow("hex ceros y 100") << "000000000100" << H << C << Invalido;
     QTest::newRow("hex primero bueno luego malo") << "41 100" << H << C << Invalido;
 
-    QTest::newRow("texto ideograma") << u"a日b"_s << ModoComando::Texto << C
-                                     << TipoFallo::CaracterInvalido;
+    QTest::newRow("texto ideograma") << u"a日b"_s << ModoComando::Texto << C << TipoFallo::CaracterInvalido;
     QTest::newRow("texto emoji") << u"hola \U0001F600"_s << ModoComando::Texto << C
                                  << TipoFallo::CaracterInvalido;
     // No character of the code page is a "q" with an accent.
-    QTest::newRow("texto acento sin forma compuesta") << u"q\u0301"_s << ModoComando::Texto << C
-                                                      << TipoFallo::CaracterInvalido;
+    QTest::newRow("texto acento sin forma compuesta")
+        << u"q\u0301"_s << ModoComando::Texto << C << TipoFallo::CaracterInvalido;
 }
 
 void PruebaCodificarComando::fallos()

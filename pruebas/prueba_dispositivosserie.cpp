@@ -32,9 +32,11 @@ void PruebaDispositivosSerie::ordenDeLosPuertos()
 {
     SysfsFalso sys;
     sys.Acm(QStringLiteral("ttyACM0"), QStringLiteral("2341"), QStringLiteral("0043"));
-    sys.Usb(QStringLiteral("ttyUSB1"), QStringLiteral("ftdi_sio"), QStringLiteral("0403"), QStringLiteral("6001"));
+    sys.Usb(QStringLiteral("ttyUSB1"), QStringLiteral("ftdi_sio"), QStringLiteral("0403"),
+            QStringLiteral("6001"));
     sys.Uart(QStringLiteral("ttyS10"), 4);
-    sys.Usb(QStringLiteral("ttyUSB0"), QStringLiteral("pl2303"), QStringLiteral("067b"), QStringLiteral("2303"));
+    sys.Usb(QStringLiteral("ttyUSB0"), QStringLiteral("pl2303"), QStringLiteral("067b"),
+            QStringLiteral("2303"));
     sys.Uart(QStringLiteral("ttyS1"), 0);
     sys.Incorporado(QStringLiteral("ttyAMA0"), QStringLiteral("uart-pl011"));
     sys.Uart(QStringLiteral("ttyS2"), 4);
@@ -47,8 +49,9 @@ void PruebaDispositivosSerie::ordenDeLosPuertos()
     QStringList rutas;
     for (const DispositivoSerie &dispositivo : lista)
         rutas << dispositivo.ruta;
-    QCOMPARE(rutas, (QStringList{"/nodo/ttyS0", "/nodo/ttyS2", "/nodo/ttyS10", "/nodo/ttyAMA0",
-                                 "/nodo/ttyUSB0", "/nodo/ttyUSB1", "/nodo/ttyACM0"}));
+    QCOMPARE(rutas,
+             (QStringList{"/nodo/ttyS0", "/nodo/ttyS2", "/nodo/ttyS10", "/nodo/ttyAMA0", "/nodo/ttyUSB0",
+                          "/nodo/ttyUSB1", "/nodo/ttyACM0"}));
     QCOMPARE(DispositivoDePuerto(5, lista)->ruta, QStringLiteral("/nodo/ttyUSB0"));
     QVERIFY(!DispositivoDePuerto(8, lista));
     QVERIFY(!DispositivoDePuerto(0, lista));
@@ -59,16 +62,23 @@ void PruebaDispositivosSerie::queEsCadaPuerto_data()
     QTest::addColumn<QString>("controlador");
     QTest::addColumn<QString>("descripcion");
 
-    QTest::newRow("ttyS0") << "8250" << "/nodo/ttyS0 (puerto incorporado, UART 16550A)";
-    QTest::newRow("ttyS1") << "8250" << "/nodo/ttyS1 (puerto incorporado, UART tipo 23)";
-    QTest::newRow("ttyAMA0") << "uart-pl011" << "/nodo/ttyAMA0 (puerto incorporado)";
+    QTest::newRow("ttyS0") << "8250"
+                           << "/nodo/ttyS0 (puerto incorporado, UART 16550A)";
+    QTest::newRow("ttyS1") << "8250"
+                           << "/nodo/ttyS1 (puerto incorporado, UART tipo 23)";
+    QTest::newRow("ttyAMA0") << "uart-pl011"
+                             << "/nodo/ttyAMA0 (puerto incorporado)";
     QTest::newRow("ttyUSB0") << "pl2303"
                              << "/nodo/ttyUSB0 (Prolific Technology Inc. USB-Serial Controller, "
                                 "n.º de serie A1B2, USB 067b:2303)";
-    QTest::newRow("ttyUSB1") << "ftdi_sio" << "/nodo/ttyUSB1 (FTDI FT232R USB UART, USB 0403:6001)";
-    QTest::newRow("ttyUSB2") << "cp210x" << "/nodo/ttyUSB2 (USB 10c4:ea60)";
-    QTest::newRow("ttyUSB3") << "ch341-uart" << "/nodo/ttyUSB3 (USB 1a86:7523)";
-    QTest::newRow("ttyACM0") << "cdc_acm" << "/nodo/ttyACM0 (USB 2341:0043)";
+    QTest::newRow("ttyUSB1") << "ftdi_sio"
+                             << "/nodo/ttyUSB1 (FTDI FT232R USB UART, USB 0403:6001)";
+    QTest::newRow("ttyUSB2") << "cp210x"
+                             << "/nodo/ttyUSB2 (USB 10c4:ea60)";
+    QTest::newRow("ttyUSB3") << "ch341-uart"
+                             << "/nodo/ttyUSB3 (USB 1a86:7523)";
+    QTest::newRow("ttyACM0") << "cdc_acm"
+                             << "/nodo/ttyACM0 (USB 2341:0043)";
 }
 
 void PruebaDispositivosSerie::queEsCadaPuerto()
@@ -84,8 +94,10 @@ void PruebaDispositivosSerie::queEsCadaPuerto()
             QStringLiteral("USB-Serial Controller"), QStringLiteral("A1B2"));
     sys.Usb(QStringLiteral("ttyUSB1"), QStringLiteral("ftdi_sio"), QStringLiteral("0403"),
             QStringLiteral("6001"), QStringLiteral("FTDI"), QStringLiteral("FT232R USB UART"));
-    sys.Usb(QStringLiteral("ttyUSB2"), QStringLiteral("cp210x"), QStringLiteral("10c4"), QStringLiteral("ea60"));
-    sys.Usb(QStringLiteral("ttyUSB3"), QStringLiteral("ch341-uart"), QStringLiteral("1a86"), QStringLiteral("7523"));
+    sys.Usb(QStringLiteral("ttyUSB2"), QStringLiteral("cp210x"), QStringLiteral("10c4"),
+            QStringLiteral("ea60"));
+    sys.Usb(QStringLiteral("ttyUSB3"), QStringLiteral("ch341-uart"), QStringLiteral("1a86"),
+            QStringLiteral("7523"));
     sys.Acm(QStringLiteral("ttyACM0"), QStringLiteral("2341"), QStringLiteral("0043"));
 
     const QString ruta = QStringLiteral("/nodo/") + QString::fromLatin1(QTest::currentDataTag());
@@ -103,26 +115,62 @@ void PruebaDispositivosSerie::bitsDeParada_data()
 {
     QTest::addColumn<QString>("controlador");
     QTest::addColumn<QString>("settings");
-    QTest::addColumn<QString>("rechazo");  // empty: the line can be set exactly
+    QTest::addColumn<QString>("rechazo"); // empty: the line can be set exactly
 
-    QTest::newRow("8250 5 1.5") << "8250" << "1200, n, 5, 1.5" << "";
-    QTest::newRow("8250 5 2") << "8250" << "1200, n, 5, 2" << "envía 1.5 en su lugar. Elija 1.5";
-    QTest::newRow("pl2303 5 1.5") << "pl2303" << "1200, n, 5, 1.5" << "";
-    QTest::newRow("pl2303 5 2") << "pl2303" << "1200, n, 5, 2" << "(pl2303) envía 1.5 en su lugar";
-    QTest::newRow("cp210x 5 2") << "cp210x" << "1200, n, 5, 2" << "";
-    QTest::newRow("cp210x 5 1.5") << "cp210x" << "1200, n, 5, 1.5" << "(cp210x) envía 2 bits de parada";
-    QTest::newRow("ftdi_sio 5 2") << "ftdi_sio" << "1200, n, 5, 2" << "";
-    QTest::newRow("ftdi_sio 5 1.5") << "ftdi_sio" << "1200, n, 5, 1.5" << "Elija 1 o 2 bits de parada";
-    QTest::newRow("cdc_acm 5 2") << "cdc_acm" << "1200, n, 5, 2" << "";
-    QTest::newRow("cdc_acm 5 1.5") << "cdc_acm" << "1200, n, 5, 1.5" << "(cdc_acm) envía 2";
-    QTest::newRow("ch341 5 2") << "ch341-uart" << "1200, n, 5, 2" << "no se sabe si su controlador (ch341-uart)";
-    QTest::newRow("ch341 5 1.5") << "ch341-uart" << "1200, n, 5, 1.5" << "no admite 1.5 bits de parada con 5";
-    QTest::newRow("sin controlador 5 2") << "" << "1200, n, 5, 2" << "(desconocido) envía 1.5 o 2";
-    QTest::newRow("sin controlador 5 1") << "" << "1200, n, 5, 1" << "";
-    QTest::newRow("sin controlador 7 2") << "" << "1200, n, 7, 2" << "";
-    QTest::newRow("8250 8 2") << "8250" << "9600, n, 8, 2" << "";
-    QTest::newRow("8250 8 1.5") << "8250" << "9600, n, 8, 1.5" << "solo existen con 5 bits de datos";
-    QTest::newRow("cp210x 6 1.5") << "cp210x" << "9600, n, 6, 1.5" << "con 6 bits de datos";
+    QTest::newRow("8250 5 1.5") << "8250"
+                                << "1200, n, 5, 1.5"
+                                << "";
+    QTest::newRow("8250 5 2") << "8250"
+                              << "1200, n, 5, 2"
+                              << "envía 1.5 en su lugar. Elija 1.5";
+    QTest::newRow("pl2303 5 1.5") << "pl2303"
+                                  << "1200, n, 5, 1.5"
+                                  << "";
+    QTest::newRow("pl2303 5 2") << "pl2303"
+                                << "1200, n, 5, 2"
+                                << "(pl2303) envía 1.5 en su lugar";
+    QTest::newRow("cp210x 5 2") << "cp210x"
+                                << "1200, n, 5, 2"
+                                << "";
+    QTest::newRow("cp210x 5 1.5") << "cp210x"
+                                  << "1200, n, 5, 1.5"
+                                  << "(cp210x) envía 2 bits de parada";
+    QTest::newRow("ftdi_sio 5 2") << "ftdi_sio"
+                                  << "1200, n, 5, 2"
+                                  << "";
+    QTest::newRow("ftdi_sio 5 1.5") << "ftdi_sio"
+                                    << "1200, n, 5, 1.5"
+                                    << "Elija 1 o 2 bits de parada";
+    QTest::newRow("cdc_acm 5 2") << "cdc_acm"
+                                 << "1200, n, 5, 2"
+                                 << "";
+    QTest::newRow("cdc_acm 5 1.5") << "cdc_acm"
+                                   << "1200, n, 5, 1.5"
+                                   << "(cdc_acm) envía 2";
+    QTest::newRow("ch341 5 2") << "ch341-uart"
+                               << "1200, n, 5, 2"
+                               << "no se sabe si su controlador (ch341-uart)";
+    QTest::newRow("ch341 5 1.5") << "ch341-uart"
+                                 << "1200, n, 5, 1.5"
+                                 << "no admite 1.5 bits de parada con 5";
+    QTest::newRow("sin controlador 5 2") << ""
+                                         << "1200, n, 5, 2"
+                                         << "(desconocido) envía 1.5 o 2";
+    QTest::newRow("sin controlador 5 1") << ""
+                                         << "1200, n, 5, 1"
+                                         << "";
+    QTest::newRow("sin controlador 7 2") << ""
+                                         << "1200, n, 7, 2"
+                                         << "";
+    QTest::newRow("8250 8 2") << "8250"
+                              << "9600, n, 8, 2"
+                              << "";
+    QTest::newRow("8250 8 1.5") << "8250"
+                                << "9600, n, 8, 1.5"
+                                << "solo existen con 5 bits de datos";
+    QTest::newRow("cp210x 6 1.5") << "cp210x"
+                                  << "9600, n, 6, 1.5"
+                                  << "con 6 bits de datos";
 }
 
 void PruebaDispositivosSerie::bitsDeParada()
@@ -130,8 +178,8 @@ void PruebaDispositivosSerie::bitsDeParada()
     QFETCH(QString, controlador);
     QFETCH(QString, settings);
     QFETCH(QString, rechazo);
-    const std::optional<QString> motivo =
-        RechazoDeParada(LeerSettings(settings), controlador, QStringLiteral("2 (/nodo/ttyUSB0)"));
+    const std::optional<QString> motivo
+        = RechazoDeParada(LeerSettings(settings), controlador, QStringLiteral("2 (/nodo/ttyUSB0)"));
     if (rechazo.isEmpty()) {
         QVERIFY2(!motivo, qPrintable(motivo.value_or(QString())));
         return;
@@ -145,7 +193,8 @@ void PruebaDispositivosSerie::listaDePuertosEnUnMensaje()
 {
     SysfsFalso sys;
     sys.Uart(QStringLiteral("ttyS0"), 4);
-    sys.Usb(QStringLiteral("ttyUSB0"), QStringLiteral("cp210x"), QStringLiteral("10c4"), QStringLiteral("ea60"));
+    sys.Usb(QStringLiteral("ttyUSB0"), QStringLiteral("cp210x"), QStringLiteral("10c4"),
+            QStringLiteral("ea60"));
     QCOMPARE(DescribirDispositivos(Listar(sys)),
              QStringLiteral("Puertos serie de este sistema: 1 = /nodo/ttyS0 (puerto incorporado, UART "
                             "16550A); 2 = /nodo/ttyUSB0 (USB 10c4:ea60)."));

@@ -53,9 +53,8 @@ bool CabeElTexto(QAbstractButton *boton)
     QStyleOptionButton opcion;
     opcion.initFrom(boton);
     opcion.text = boton->text();
-    const QStyle::SubElement parte = qobject_cast<QRadioButton *>(boton)
-        ? QStyle::SE_RadioButtonContents
-        : QStyle::SE_PushButtonContents;
+    const QStyle::SubElement parte = qobject_cast<QRadioButton *>(boton) ? QStyle::SE_RadioButtonContents
+                                                                         : QStyle::SE_PushButtonContents;
     const QRect lugar = boton->style()->subElementRect(parte, &opcion, boton);
     const QSize texto = boton->fontMetrics().size(Qt::TextShowMnemonic, boton->text());
     return texto.width() <= lugar.width() && texto.height() <= lugar.height();
@@ -125,8 +124,11 @@ void PruebaEscala::nadaCortado()
     QWidget *ventana = m_ventana.get();
     if (vista == u"comando") {
         // 9600, 8 data bits, no parity, 1 stop bit, picked with the arrow keys.
-        const QList<std::pair<const char *, int>> elegidos{
-            {"CmbPuerto", 0}, {"CmbVelocidad", 4}, {"CmbBitsDatos", 4}, {"CmbParidad", 2}, {"CmbBitParada", 0}};
+        const QList<std::pair<const char *, int>> elegidos{{"CmbPuerto", 0},
+                                                           {"CmbVelocidad", 4},
+                                                           {"CmbBitsDatos", 4},
+                                                           {"CmbParidad", 2},
+                                                           {"CmbBitParada", 0}};
         for (const auto &[nombre, posicion] : elegidos)
             ElegirConFlechas(m_ventana->findChild<QComboBox *>(QLatin1StringView(nombre)), posicion);
         QTest::mouseClick(m_ventana->findChild<QPushButton *>(u"BtnAceptarConfiguracion"_s), Qt::LeftButton);
@@ -139,8 +141,8 @@ void PruebaEscala::nadaCortado()
         QVERIFY(ventana && QTest::qWaitForWindowExposed(ventana));
     }
     const QStringList cortados = Cortados(ventana);
-    QVERIFY2(cortados.isEmpty(), qPrintable(u"a %1×: "_s.arg(qgetenv("QT_SCALE_FACTOR").constData())
-                                            + cortados.join(u", ")));
+    QVERIFY2(cortados.isEmpty(),
+             qPrintable(u"a %1×: "_s.arg(qgetenv("QT_SCALE_FACTOR").constData()) + cortados.join(u", ")));
 }
 
 QTEST_MAIN(PruebaEscala)

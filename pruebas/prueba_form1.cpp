@@ -140,8 +140,9 @@ void PruebaForm1::init()
     dos.numeroSerie = u"A1B2"_s;
     dos.idVendedor = u"067b"_s;
     dos.idProducto = u"2303"_s;
-    m_ventana = std::make_unique<Form1>(
-        [uno = m_linea1->Dispositivo(), dos] { return QList<DispositivoSerie>{uno, dos}; });
+    m_ventana = std::make_unique<Form1>([uno = m_linea1->Dispositivo(), dos] {
+        return QList<DispositivoSerie>{uno, dos};
+    });
     m_ventana->show();
     QApplication::setActiveWindow(m_ventana.get());
     QVERIFY(QTest::qWaitForWindowActive(m_ventana.get()));
@@ -190,16 +191,14 @@ bool PruebaForm1::EnEstadoComando() const
 {
     return Boton("BtnEnviar")->isVisible() && Control<QGroupBox>("FrmModo")->isVisible()
         && !Lista("CmbPuerto")->isVisible() && Accion("BtnMConfiguracion")->isEnabled()
-        && Control<QMenu>("BtnMTest")->menuAction()->isEnabled()
-        && m_ventana->Estado().PuertoAbierto;
+        && Control<QMenu>("BtnMTest")->menuAction()->isEnabled() && m_ventana->Estado().PuertoAbierto;
 }
 
 bool PruebaForm1::EnEstadoConfiguracion() const
 {
     return !Boton("BtnEnviar")->isVisible() && !Control<QGroupBox>("FrmModo")->isVisible()
         && Lista("CmbPuerto")->isVisible() && Boton("BtnAceptarConfiguracion")->isVisible()
-        && !Accion("BtnMConfiguracion")->isEnabled()
-        && !Control<QMenu>("BtnMTest")->menuAction()->isEnabled()
+        && !Accion("BtnMConfiguracion")->isEnabled() && !Control<QMenu>("BtnMTest")->menuAction()->isEnabled()
         && !m_ventana->Estado().PuertoAbierto;
 }
 
@@ -210,8 +209,10 @@ void PruebaForm1::estadoInicial()
     QVERIFY(Control<QMenu>("BtnMAyuda")->menuAction()->isEnabled());
     QVERIFY(Control<QRadioButton>("OptDecimal")->isChecked());
     QCOMPARE(QApplication::focusWidget(), Lista("CmbPuerto"));
-    const QList<std::pair<const char *, int>> listas{{"CmbPuerto", 9}, {"CmbVelocidad", 11},
-                                                     {"CmbBitsDatos", 5}, {"CmbParidad", 3},
+    const QList<std::pair<const char *, int>> listas{{"CmbPuerto", 9},
+                                                     {"CmbVelocidad", 11},
+                                                     {"CmbBitsDatos", 5},
+                                                     {"CmbParidad", 3},
                                                      {"CmbBitParada", 3}};
     const QStringList textos{"Puerto", "Velocidad", "Bits de datos", "Paridad", "Bits de parada"};
     for (qsizetype i = 0; i < listas.size(); ++i) {
@@ -252,7 +253,7 @@ void PruebaForm1::geometria()
 
 void PruebaForm1::ordenDeFoco_data()
 {
-    QTest::addColumn<QString>("formato");   // the option button chosen
+    QTest::addColumn<QString>("formato"); // the option button chosen
     QTest::newRow("decimal") << "OptDecimal";
     QTest::newRow("texto") << "OptTexto";
     QTest::newRow("hexadecimal") << "OptHex";
@@ -261,9 +262,18 @@ void PruebaForm1::ordenDeFoco_data()
 void PruebaForm1::ordenDeFoco()
 {
     QFETCH(QString, formato);
-    const QStringList esperado{"TxtIngresoComando", "BtnAceptar", "BtnCancelar", "OptDecimal",
-                               "OptTexto", "OptHex", "BtnEnviar", "CmbPuerto", "CmbVelocidad",
-                               "CmbBitsDatos", "CmbParidad", "CmbBitParada",
+    const QStringList esperado{"TxtIngresoComando",
+                               "BtnAceptar",
+                               "BtnCancelar",
+                               "OptDecimal",
+                               "OptTexto",
+                               "OptHex",
+                               "BtnEnviar",
+                               "CmbPuerto",
+                               "CmbVelocidad",
+                               "CmbBitsDatos",
+                               "CmbParidad",
+                               "CmbBitParada",
                                "BtnAceptarConfiguracion"};
     QStringList cadena;
     QWidget *widget = Control<QWidget>("TxtIngresoComando");
@@ -339,21 +349,31 @@ void PruebaForm1::escribirSobreLaListaNoElige()
 void PruebaForm1::dejarLaListaMuestraLoElegido_data()
 {
     QTest::addColumn<QString>("lista");
-    QTest::addColumn<int>("elegido");      // picked before typing; -1 none
+    QTest::addColumn<int>("elegido"); // picked before typing; -1 none
     QTest::addColumn<QString>("tecleado");
-    QTest::addColumn<QString>("salida");    // how the user leaves: Tab, Enter, clic, flecha
-    QTest::addColumn<int>("enVigor");       // the position in force afterwards, 0-based
+    QTest::addColumn<QString>("salida"); // how the user leaves: Tab, Enter, clic, flecha
+    QTest::addColumn<int>("enVigor");    // the position in force afterwards, 0-based
     QTest::addColumn<QString>("mostrado");
-    QTest::newRow("parada 1 y Tab") << "CmbBitParada" << -1 << "1" << "Tab" << -1 << "Bits de parada";
-    QTest::newRow("parada 1 y Enter") << "CmbBitParada" << -1 << "1" << "Enter" << -1 << "Bits de parada";
-    QTest::newRow("parada 2 y clic en otra lista") << "CmbBitParada" << 0 << "2" << "clic" << 0 << "1";
-    QTest::newRow("velocidad 1 se completaria a 1200") << "CmbVelocidad" << 4 << "1" << "Tab" << 4 << "9600";
-    QTest::newRow("velocidad 1200 entera") << "CmbVelocidad" << 4 << "1200" << "Enter" << 4 << "9600";
-    QTest::newRow("paridad en minusculas") << "CmbParidad" << -1 << "ninguno" << "Enter" << -1 << "Paridad";
-    QTest::newRow("paridad en mayusculas") << "CmbParidad" << 1 << "PAR" << "Tab" << 1 << "Impar";
-    QTest::newRow("texto que no es item") << "CmbBitsDatos" << 4 << "nueve" << "clic" << 4 << "8";
-    QTest::newRow("puerto 2 y Tab") << "CmbPuerto" << 0 << "2" << "Tab" << 0 << "1";
-    QTest::newRow("flecha tras teclear si elige") << "CmbVelocidad" << 4 << "1" << "flecha" << 5 << "14400";
+    QTest::newRow("parada 1 y Tab") << "CmbBitParada" << -1 << "1"
+                                    << "Tab" << -1 << "Bits de parada";
+    QTest::newRow("parada 1 y Enter") << "CmbBitParada" << -1 << "1"
+                                      << "Enter" << -1 << "Bits de parada";
+    QTest::newRow("parada 2 y clic en otra lista") << "CmbBitParada" << 0 << "2"
+                                                   << "clic" << 0 << "1";
+    QTest::newRow("velocidad 1 se completaria a 1200") << "CmbVelocidad" << 4 << "1"
+                                                       << "Tab" << 4 << "9600";
+    QTest::newRow("velocidad 1200 entera") << "CmbVelocidad" << 4 << "1200"
+                                           << "Enter" << 4 << "9600";
+    QTest::newRow("paridad en minusculas") << "CmbParidad" << -1 << "ninguno"
+                                           << "Enter" << -1 << "Paridad";
+    QTest::newRow("paridad en mayusculas") << "CmbParidad" << 1 << "PAR"
+                                           << "Tab" << 1 << "Impar";
+    QTest::newRow("texto que no es item") << "CmbBitsDatos" << 4 << "nueve"
+                                          << "clic" << 4 << "8";
+    QTest::newRow("puerto 2 y Tab") << "CmbPuerto" << 0 << "2"
+                                    << "Tab" << 0 << "1";
+    QTest::newRow("flecha tras teclear si elige") << "CmbVelocidad" << 4 << "1"
+                                                  << "flecha" << 5 << "14400";
 }
 
 void PruebaForm1::dejarLaListaMuestraLoElegido()
@@ -388,10 +408,12 @@ void PruebaForm1::dejarLaListaMuestraLoElegido()
 
     QCOMPARE(combo->currentIndex(), enVigor);
     QCOMPARE(combo->currentText(), mostrado);
-    const QList<std::pair<QString, qint16 ParametrosSerie::*>> campos{
-        {u"CmbPuerto"_s, &ParametrosSerie::Puerto},         {u"CmbVelocidad"_s, &ParametrosSerie::Velocidad},
-        {u"CmbBitsDatos"_s, &ParametrosSerie::BitsDatos},   {u"CmbParidad"_s, &ParametrosSerie::Paridad},
-        {u"CmbBitParada"_s, &ParametrosSerie::BitParada}};
+    const QList<std::pair<QString, qint16 ParametrosSerie::*>>
+        campos{{u"CmbPuerto"_s, &ParametrosSerie::Puerto},
+               {u"CmbVelocidad"_s, &ParametrosSerie::Velocidad},
+               {u"CmbBitsDatos"_s, &ParametrosSerie::BitsDatos},
+               {u"CmbParidad"_s, &ParametrosSerie::Paridad},
+               {u"CmbBitParada"_s, &ParametrosSerie::BitParada}};
     for (const auto &[nombre, campo] : campos) {
         const qint16 esperado = nombre == lista ? qint16(enVigor + 1) : antes.*campo;
         QCOMPARE(m_ventana->Estado().Parametros.*campo, esperado);
@@ -428,8 +450,7 @@ void PruebaForm1::dispositivoDeCadaPuerto()
     QCOMPARE(lista->itemData(1, Qt::ToolTipRole).toString(),
              m_linea2->Esclavo()
                  + u" (Prolific Technology Inc. USB-Serial Controller, n.º de serie A1B2, USB 067b:2303)"_s);
-    QCOMPARE(lista->itemData(2, Qt::ToolTipRole).toString(),
-             u"Este sistema no tiene un puerto serie 3"_s);
+    QCOMPARE(lista->itemData(2, Qt::ToolTipRole).toString(), u"Este sistema no tiene un puerto serie 3"_s);
     QCOMPARE(lista->itemText(0), u"1"_s);
     lista->hidePopup();
     QCOMPARE(m_ventana->Estado().Parametros.Puerto, qint16(0));
@@ -437,14 +458,19 @@ void PruebaForm1::dispositivoDeCadaPuerto()
 
 void PruebaForm1::validacion_data()
 {
-    QTest::addColumn<int>("elegidas");  // how many lists, in window order, get a pick
+    QTest::addColumn<int>("elegidas"); // how many lists, in window order, get a pick
     QTest::addColumn<QString>("mensaje");
     QTest::addColumn<QString>("titulo");
-    QTest::newRow("nada") << 0 << "No se configuro el Puerto" << "Error Puerto";
-    QTest::newRow("solo puerto") << 1 << "No se configuro el Velocidad" << "Error Velocidad";
-    QTest::newRow("sin bits de datos") << 2 << "No se configuro el BitsDatos" << "Error BitsDatos";
-    QTest::newRow("sin paridad") << 3 << "No se configuro el Paridad" << "Error Paridad";
-    QTest::newRow("sin bits de parada") << 4 << "No se configuro el BitParada" << "Error BitParada";
+    QTest::newRow("nada") << 0 << "No se configuro el Puerto"
+                          << "Error Puerto";
+    QTest::newRow("solo puerto") << 1 << "No se configuro el Velocidad"
+                                 << "Error Velocidad";
+    QTest::newRow("sin bits de datos") << 2 << "No se configuro el BitsDatos"
+                                       << "Error BitsDatos";
+    QTest::newRow("sin paridad") << 3 << "No se configuro el Paridad"
+                                 << "Error Paridad";
+    QTest::newRow("sin bits de parada") << 4 << "No se configuro el BitParada"
+                                        << "Error BitParada";
 }
 
 void PruebaForm1::validacion()
@@ -550,8 +576,8 @@ void PruebaForm1::arbolDeAccesibilidad()
     }
 
     const QList<QAccessible::Role> interactivos{QAccessible::PushButton, QAccessible::RadioButton,
-                                                QAccessible::ComboBox, QAccessible::EditableText,
-                                                QAccessible::MenuItem, QAccessible::StaticText};
+                                                QAccessible::ComboBox,   QAccessible::EditableText,
+                                                QAccessible::MenuItem,   QAccessible::StaticText};
     QStringList faltas;
     int vistos = 0;
     std::function<void(QAccessibleInterface *)> recorrer = [&](QAccessibleInterface *interfaz) {
@@ -565,8 +591,8 @@ void PruebaForm1::arbolDeAccesibilidad()
             if (nombre.trimmed().isEmpty())
                 faltas << quien + u": sin nombre"_s;
         }
-        const bool necesitaEtiqueta = interfaz->role() == QAccessible::ComboBox
-            || quien == u"TxtIngresoComando";
+        const bool necesitaEtiqueta
+            = interfaz->role() == QAccessible::ComboBox || quien == u"TxtIngresoComando";
         if (necesitaEtiqueta && interfaz->relations(QAccessible::Label).isEmpty())
             faltas << quien + u": sin etiqueta"_s;
         for (int i = 0; i < interfaz->childCount(); ++i)
@@ -641,7 +667,7 @@ void PruebaForm1::falloTrasExito()
 
 void PruebaForm1::limiteDeTreintaYCinco_data()
 {
-    QTest::addColumn<int>("antes");        // 'a's already typed
+    QTest::addColumn<int>("antes"); // 'a's already typed
     QTest::addColumn<QString>("agregado");
     QTest::addColumn<bool>("pegado");      // pasted from the clipboard, else typed
     QTest::addColumn<QString>("esperado"); // the box's text afterwards
@@ -652,17 +678,23 @@ void PruebaForm1::limiteDeTreintaYCinco_data()
     QTest::newRow("emoji que entra entero") << 33 << emoji << false << a.repeated(33) + emoji;
     QTest::newRow("emoji tecleado en el lugar 35") << 34 << emoji << false << a.repeated(34);
     QTest::newRow("emoji pegado en el lugar 35") << 34 << emoji << true << a.repeated(34);
-    QTest::newRow("texto pegado cuyo emoji no entra") << 31 << "abc" + emoji << true << a.repeated(31) + u"abc"_s;
+    QTest::newRow("texto pegado cuyo emoji no entra")
+        << 31 << "abc" + emoji << true << a.repeated(31) + u"abc"_s;
     // Letters that another program pasted as a letter and a combining accent
     // count once, composed, and are never cut from their accent.
-    QTest::newRow("veinte acentos descompuestos") << 0 << u"a\u0301"_s.repeated(20) << true << u"á"_s.repeated(20);
-    QTest::newRow("frase de 35 con un acento descompuesto") << 0 << u"Configuracio\u0301n de la impresora ABCDE"_s
-                                                            << true << u"Configuración de la impresora ABCDE"_s;
-    QTest::newRow("acento descompuesto en el lugar 35") << 34 << u"o\u0301"_s << true << a.repeated(34) + u"ó"_s;
+    QTest::newRow("veinte acentos descompuestos")
+        << 0 << u"a\u0301"_s.repeated(20) << true << u"á"_s.repeated(20);
+    QTest::newRow("frase de 35 con un acento descompuesto")
+        << 0 << u"Configuracio\u0301n de la impresora ABCDE"_s << true
+        << u"Configuración de la impresora ABCDE"_s;
+    QTest::newRow("acento descompuesto en el lugar 35")
+        << 34 << u"o\u0301"_s << true << a.repeated(34) + u"ó"_s;
     QTest::newRow("acento tecleado tras su letra") << 34 << u"\u0301"_s << false << a.repeated(33) + u"á"_s;
     // No character of its own for a "d" with an acute: the two go together.
-    QTest::newRow("pegado largo cortado a 35") << 30 << u"bcd\u0301efgh"_s << true << a.repeated(30) + u"bcd\u0301e"_s;
-    QTest::newRow("letra y acento que no entran juntos") << 32 << u"bcd\u0301e"_s << true << a.repeated(32) + u"bc"_s;
+    QTest::newRow("pegado largo cortado a 35")
+        << 30 << u"bcd\u0301efgh"_s << true << a.repeated(30) + u"bcd\u0301e"_s;
+    QTest::newRow("letra y acento que no entran juntos")
+        << 32 << u"bcd\u0301e"_s << true << a.repeated(32) + u"bc"_s;
 }
 
 void PruebaForm1::limiteDeTreintaYCinco()
@@ -724,26 +756,31 @@ void PruebaForm1::cerrarConEnvioPendiente_data()
     const AccionEnCaja cerrarVentana = [](QDialog *, QWidget *ventana) { ventana->windowHandle()->close(); };
     QTest::newRow("nada pendiente") << false << nada << false << false << false << "";
     QTest::newRow("descartar") << true << descartar << false << false << false << "Se descartaron 100 bytes";
-    QTest::newRow("descartar al cerrar la ventana") << true << descartar << false << true << true
-                                                    << "Se descartaron 100 bytes";
+    QTest::newRow("descartar al cerrar la ventana")
+        << true << descartar << false << true << true << "Se descartaron 100 bytes";
     QTest::newRow("el equipo vuelve a leer") << true << nada << true << false << false << "";
     QTest::newRow("vence el plazo") << true << nada << false << false << false << "No se enviaron 100 bytes";
     QTest::newRow("enter no descarta") << true << tecla(Qt::Key_Return) << true << false << false << "";
-    QTest::newRow("intro del teclado numerico no descarta") << true << tecla(Qt::Key_Enter) << true << false
-                                                            << false << "";
+    QTest::newRow("intro del teclado numerico no descarta")
+        << true << tecla(Qt::Key_Enter) << true << false << false << "";
     QTest::newRow("esc no descarta") << true << tecla(Qt::Key_Escape) << true << false << false << "";
     QTest::newRow("cerrar la caja no descarta") << true << cerrarCaja << true << false << false << "";
-    QTest::newRow("enviar durante la caja no agrega nada") << true << AccionEnCaja([](QDialog *, QWidget *ventana) {
-        QTest::mouseClick(ventana->findChild<QPushButton *>(u"BtnEnviar"_s), Qt::LeftButton);
-        QTest::keyClick(ventana, Qt::Key_T, Qt::AltModifier);
-        QTest::keyClick(ventana, Qt::Key_Return);
-    }) << true << false << false << "";
+    QTest::newRow("enviar durante la caja no agrega nada")
+        << true << AccionEnCaja([](QDialog *, QWidget *ventana) {
+               QTest::mouseClick(ventana->findChild<QPushButton *>(u"BtnEnviar"_s), Qt::LeftButton);
+               QTest::keyClick(ventana, Qt::Key_T, Qt::AltModifier);
+               QTest::keyClick(ventana, Qt::Key_Return);
+           })
+        << true << false << false << "";
     // The user asked to quit: once the line has emptied, the program closes.
-    QTest::newRow("cerrar la ventana durante la caja") << true << cerrarVentana << true << false << true << "";
-    QTest::newRow("cerrar la ventana y descartar") << true << AccionEnCaja([](QDialog *caja, QWidget *ventana) {
-        ventana->windowHandle()->close();
-        QTest::mouseClick(caja->findChild<QPushButton *>(u"BtnDescartar"_s), Qt::LeftButton);
-    }) << false << false << true << "Se descartaron 100 bytes";
+    QTest::newRow("cerrar la ventana durante la caja")
+        << true << cerrarVentana << true << false << true << "";
+    QTest::newRow("cerrar la ventana y descartar")
+        << true << AccionEnCaja([](QDialog *caja, QWidget *ventana) {
+               ventana->windowHandle()->close();
+               QTest::mouseClick(caja->findChild<QPushButton *>(u"BtnDescartar"_s), Qt::LeftButton);
+           })
+        << false << false << true << "Se descartaron 100 bytes";
 }
 
 void PruebaForm1::cerrarConEnvioPendiente()
@@ -756,7 +793,7 @@ void PruebaForm1::cerrarConEnvioPendiente()
     QFETCH(QString, mensaje);
     if (lleno)
         m_linea1->Llenar();
-    Configurar(0, 0);  // 1200 baud: 100 bytes may take up to 2.2 s
+    Configurar(0, 0); // 1200 baud: 100 bytes may take up to 2.2 s
     Preparar(u"65 66 67 68 69 70 71 72 73 74"_s);
     for (int i = 0; i < 10; ++i)
         Clic("BtnEnviar");
@@ -795,7 +832,9 @@ void PruebaForm1::cerrarConEnvioPendiente()
     });
     struct Pintadas : QObject {
         int *cuenta;
-        explicit Pintadas(int *c) : cuenta(c) {}
+        explicit Pintadas(int *c)
+            : cuenta(c)
+        {}
         bool eventFilter(QObject *, QEvent *evento) override
         {
             if (evento->type() == QEvent::Paint)
@@ -838,7 +877,8 @@ void PruebaForm1::cerrarConEnvioPendiente()
     } else {
         QCOMPARE(m_mensajes->mensajes.size(), 1);
         QCOMPARE(m_mensajes->mensajes[0].second, u"Error"_s);
-        QVERIFY2(m_mensajes->mensajes[0].first.startsWith(mensaje), qPrintable(m_mensajes->mensajes[0].first));
+        QVERIFY2(m_mensajes->mensajes[0].first.startsWith(mensaje),
+                 qPrintable(m_mensajes->mensajes[0].first));
     }
     if (!cerrada)
         QVERIFY(EnEstadoConfiguracion());
@@ -880,7 +920,9 @@ void PruebaForm1::paginaDePrueba()
     Configurar();
     Preparar(u"27 64"_s);
     Accion("BtnM1Probar")->trigger();
-    const QByteArray pagina = QByteArray(5, '\n') + "TEST DE COMUNICACION\r\n" + "C\xED" "a. Zarvel\r\n\n"
+    const QByteArray pagina = QByteArray(5, '\n') + "TEST DE COMUNICACION\r\n"
+        + "C\xED"
+          "a. Zarvel\r\n\n"
         + "www.zarvel.com.ar\r\n" + QByteArray(10, '\n');
     QCOMPARE(m_linea1->Leer(pagina.size()), pagina);
     QCOMPARE(m_ventana->Estado().ComandoPendiente.toHex(), QByteArray("1b40"));

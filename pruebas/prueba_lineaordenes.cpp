@@ -42,22 +42,23 @@ void PruebaLineaOrdenes::opciones_data()
 {
     QTest::addColumn<QStringList>("argumentos");
     QTest::addColumn<int>("estado");
-    QTest::addColumn<bool>("enSalidaDeError");  // else on standard output, and nothing on the other
+    QTest::addColumn<bool>("enSalidaDeError"); // else on standard output, and nothing on the other
     QTest::addColumn<QString>("primeraLinea");
     const QString version = QStringLiteral("tqx (TQX) ") + qEnvironmentVariable("TQX_VERSION");
     const QString uso = QStringLiteral("Uso: tqx [OPCIÓN]...");
     QTest::newRow("--version") << QStringList{"--version"} << 0 << false << version;
     QTest::newRow("--help") << QStringList{"--help"} << 0 << false << uso;
     QTest::newRow("-h") << QStringList{"-h"} << 0 << false << uso;
-    QTest::newRow("--version tras una opcion de Qt") << QStringList{"-style", "Fusion", "--version"} << 0
-                                                     << false << version;
-    QTest::newRow("opcion desconocida") << QStringList{"--puerto=1"} << 2 << true
-                                        << "tqx: opción desconocida «--puerto=1»";
-    QTest::newRow("opcion corta desconocida") << QStringList{"-x"} << 2 << true << "tqx: opción desconocida «-x»";
-    QTest::newRow("desconocida tras una de Qt") << QStringList{"-platform", "xcb", "--rapido"} << 2 << true
-                                                << "tqx: opción desconocida «--rapido»";
-    QTest::newRow("opcion de Qt sin su valor") << QStringList{"-style"} << 2 << true
-                                               << "tqx: a la opción «-style» le falta su valor";
+    QTest::newRow("--version tras una opcion de Qt")
+        << QStringList{"-style", "Fusion", "--version"} << 0 << false << version;
+    QTest::newRow("opcion desconocida")
+        << QStringList{"--puerto=1"} << 2 << true << "tqx: opción desconocida «--puerto=1»";
+    QTest::newRow("opcion corta desconocida")
+        << QStringList{"-x"} << 2 << true << "tqx: opción desconocida «-x»";
+    QTest::newRow("desconocida tras una de Qt")
+        << QStringList{"-platform", "xcb", "--rapido"} << 2 << true << "tqx: opción desconocida «--rapido»";
+    QTest::newRow("opcion de Qt sin su valor")
+        << QStringList{"-style"} << 2 << true << "tqx: a la opción «-style» le falta su valor";
     QTest::newRow("argumento de mas") << QStringList{"/dev/pts/0"} << 2 << true
                                       << "tqx: sobra el argumento «/dev/pts/0»: TQX no toma ninguno";
 }

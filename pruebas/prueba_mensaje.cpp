@@ -76,7 +76,8 @@ void PruebaMensaje::cajaReal()
     // Qt's own text, in Spanish as on a Spanish desktop.
     QCOMPARE(boton, u"Aceptar"_s);
     QCOMPARE(nombreAccesible, u"Error Puerto"_s);
-    QVERIFY2(textosAccesibles.contains(u"No se configuro el Puerto <b>"_s), qPrintable(textosAccesibles.join(u"|")));
+    QVERIFY2(textosAccesibles.contains(u"No se configuro el Puerto <b>"_s),
+             qPrintable(textosAccesibles.join(u"|")));
     QCOMPARE(modalidad, Qt::ApplicationModal);
     QVERIFY(!QApplication::activeModalWidget());
 }
@@ -102,10 +103,11 @@ void PruebaMensaje::eleccionMuestraLoQueDiceElNucleo()
     ElegirItem(parametros, ListaSerie::Puerto, 0);
     ElegirItem(parametros, ListaSerie::Paridad, -1);
     QCOMPARE(parametros.Puerto, qint16(1));
-    QCOMPARE(captura.mensajes, (QList<Mensaje>{{"No se configuro el Puerto", "Error Puerto"},
-                                               {"Error Carga de Paridad", "Error Fatal"}}));
-    for (ListaSerie lista : {ListaSerie::Velocidad, ListaSerie::BitsDatos, ListaSerie::Paridad,
-                             ListaSerie::BitParada})
+    QCOMPARE(captura.mensajes,
+             (QList<Mensaje>{{"No se configuro el Puerto", "Error Puerto"},
+                             {"Error Carga de Paridad", "Error Fatal"}}));
+    for (ListaSerie lista :
+         {ListaSerie::Velocidad, ListaSerie::BitsDatos, ListaSerie::Paridad, ListaSerie::BitParada})
         ElegirItem(parametros, lista, 0);
     QVERIFY(ValidarParametros(parametros));
     QCOMPARE(captura.mensajes.size(), 2);

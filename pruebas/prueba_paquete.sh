@@ -76,7 +76,7 @@ grep -qx "Exec=tqx" "$entrada" || falla "Exec"
 grep -qx "Icon=ar.com.zarvel.tqx" "$entrada" || falla "Icon"
 grep -qx "StartupNotify=true" "$entrada" || falla "StartupNotify"
 for palabra in serie RS-232 impresora ticket balanza ESC/POS; do
-    grep "^Keywords\[es\]=" "$entrada" | tr ';=' '\n\n' | grep -qx "$palabra" || falla "Keywords[es] sin $palabra"
+    grep "^Keywords\[es\]=" "$entrada" | tr '=' ';' | tr ';' '\n' | grep -qx "$palabra" || falla "Keywords[es] sin $palabra"
 done
 appstreamcli validate --no-net "$temporal/raiz/usr/share/metainfo/ar.com.zarvel.tqx.metainfo.xml"
 # The man page says it is UTF-8, and prints without groff's complaints
@@ -87,10 +87,11 @@ avisos=$(zcat "$manual" | LC_ALL=C groff -k -man -Tutf8 -ww 2>&1 >/dev/null || t
 [ -z "$avisos" ] || falla "el manual da avisos: $avisos"
 # autopkgtest's tests, as debian/tests/control lists them, from the source
 # tree, with the unpacked program first on PATH.
-for prueba in $(sed -n 's/^Tests: *//p' "$raiz/debian/tests/control"); do
+sed -n 's/^Tests: *//p' "$raiz/debian/tests/control" >"$temporal/pruebas"
+while read -r prueba; do
     (cd "$raiz" && PATH="$temporal/raiz/usr/bin:$PATH" sh "debian/tests/$prueba") \
         || falla "autopkgtest: $prueba"
-done
+done <"$temporal/pruebas"
 sed -n 's/^Test-Command: *//p' "$raiz/debian/tests/control" >"$temporal/ordenes"
 while read -r orden; do
     (cd "$raiz" && PATH="$temporal/raiz/usr/bin:$PATH" sh -c "$orden") || falla "autopkgtest: $orden"

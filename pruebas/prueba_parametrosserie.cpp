@@ -67,19 +67,20 @@ void PruebaParametrosSerie::validarParametros_data()
     QTest::addColumn<QString>("mensaje");
     QTest::addColumn<QString>("titulo");
 
-    QTest::newRow("nada") << Parametros(0, 0, 0, 0, 0) << false
-                          << "No se configuro el Puerto" << "Error Puerto";
-    QTest::newRow("solo puerto") << Parametros(1, 0, 0, 0, 0) << false
-                                 << "No se configuro el Velocidad" << "Error Velocidad";
-    QTest::newRow("sin bits de datos") << Parametros(1, 5, 0, 3, 1) << false
-                                       << "No se configuro el BitsDatos" << "Error BitsDatos";
-    QTest::newRow("paridad antes que parada") << Parametros(1, 5, 5, 0, 0) << false
-                                              << "No se configuro el Paridad" << "Error Paridad";
-    QTest::newRow("sin bit de parada") << Parametros(9, 11, 1, 1, 0) << false
-                                       << "No se configuro el BitParada" << "Error BitParada";
+    QTest::newRow("nada") << Parametros(0, 0, 0, 0, 0) << false << "No se configuro el Puerto"
+                          << "Error Puerto";
+    QTest::newRow("solo puerto") << Parametros(1, 0, 0, 0, 0) << false << "No se configuro el Velocidad"
+                                 << "Error Velocidad";
+    QTest::newRow("sin bits de datos") << Parametros(1, 5, 0, 3, 1) << false << "No se configuro el BitsDatos"
+                                       << "Error BitsDatos";
+    QTest::newRow("paridad antes que parada")
+        << Parametros(1, 5, 5, 0, 0) << false << "No se configuro el Paridad"
+        << "Error Paridad";
+    QTest::newRow("sin bit de parada")
+        << Parametros(9, 11, 1, 1, 0) << false << "No se configuro el BitParada"
+        << "Error BitParada";
     QTest::newRow("completo") << Parametros(1, 5, 5, 3, 1) << true << QString() << QString();
-    QTest::newRow("solo prueba el cero") << Parametros(40, 40, 40, 40, 40) << true << QString()
-                                         << QString();
+    QTest::newRow("solo prueba el cero") << Parametros(40, 40, 40, 40, 40) << true << QString() << QString();
 }
 
 void PruebaParametrosSerie::validarParametros()
@@ -92,8 +93,8 @@ void PruebaParametrosSerie::validarParametros()
     const ParametrosSerie antes = parametros;
     const std::optional<Aviso> aviso = FaltaElegir(parametros);
     QCOMPARE(!aviso, valido);
-    const std::optional<Aviso> esperado =
-        valido ? std::nullopt : std::optional<Aviso>(Aviso{mensaje, titulo});
+    const std::optional<Aviso> esperado
+        = valido ? std::nullopt : std::optional<Aviso>(Aviso{mensaje, titulo});
     QCOMPARE(aviso, esperado);
     QCOMPARE(ArmarSettings(parametros), ArmarSettings(antes));
 }
@@ -105,22 +106,19 @@ void PruebaParametrosSerie::elegirItem_data()
     QTest::addColumn<ParametrosSerie>("esperado");
     QTest::addColumn<QString>("mensaje");
 
-    QTest::newRow("primer puerto") << ListaSerie::Puerto << 0 << Parametros(1, 0, 0, 0, 0)
-                                   << QString();
-    QTest::newRow("ultimo puerto") << ListaSerie::Puerto << 8 << Parametros(9, 0, 0, 0, 0)
-                                   << QString();
+    QTest::newRow("primer puerto") << ListaSerie::Puerto << 0 << Parametros(1, 0, 0, 0, 0) << QString();
+    QTest::newRow("ultimo puerto") << ListaSerie::Puerto << 8 << Parametros(9, 0, 0, 0, 0) << QString();
     QTest::newRow("ninguno puerto") << ListaSerie::Puerto << -1 << Parametros(0, 0, 0, 0, 0)
                                     << "Error Carga de Puerto";
     QTest::newRow("puerto 10") << ListaSerie::Puerto << 9 << Parametros(10, 0, 0, 0, 0)
                                << "Error Carga de Puerto";
-    QTest::newRow("ultima velocidad") << ListaSerie::Velocidad << 10 << Parametros(0, 11, 0, 0, 0)
-                                      << QString();
+    QTest::newRow("ultima velocidad")
+        << ListaSerie::Velocidad << 10 << Parametros(0, 11, 0, 0, 0) << QString();
     QTest::newRow("velocidad 12") << ListaSerie::Velocidad << 11 << Parametros(0, 12, 0, 0, 0)
                                   << "Error Carga de Velocidad";
     QTest::newRow("bits de datos 6") << ListaSerie::BitsDatos << 5 << Parametros(0, 0, 6, 0, 0)
                                      << "Error Carga de BitsDatos";
-    QTest::newRow("paridad ninguno") << ListaSerie::Paridad << 2 << Parametros(0, 0, 0, 3, 0)
-                                     << QString();
+    QTest::newRow("paridad ninguno") << ListaSerie::Paridad << 2 << Parametros(0, 0, 0, 3, 0) << QString();
     QTest::newRow("paridad 4") << ListaSerie::Paridad << 3 << Parametros(0, 0, 0, 4, 0)
                                << "Error Carga de Paridad";
     QTest::newRow("parada ninguna") << ListaSerie::BitParada << -1 << Parametros(0, 0, 0, 0, 0)
@@ -141,18 +139,17 @@ void PruebaParametrosSerie::elegirItem()
     QCOMPARE(parametros.BitsDatos, esperado.BitsDatos);
     QCOMPARE(parametros.Paridad, esperado.Paridad);
     QCOMPARE(parametros.BitParada, esperado.BitParada);
-    const std::optional<Aviso> avisoEsperado =
-        mensaje.isEmpty() ? std::nullopt : std::optional<Aviso>(Aviso{mensaje, "Error Fatal"});
+    const std::optional<Aviso> avisoEsperado
+        = mensaje.isEmpty() ? std::nullopt : std::optional<Aviso>(Aviso{mensaje, "Error Fatal"});
     QCOMPARE(aviso, avisoEsperado);
 }
 
 void PruebaParametrosSerie::itemsDeLasListas()
 {
-    QCOMPARE(ItemsLista(ListaSerie::Puerto),
-             (QList<QString>{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    QCOMPARE(ItemsLista(ListaSerie::Puerto), (QList<QString>{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
     QCOMPARE(ItemsLista(ListaSerie::Velocidad),
-             (QList<QString>{"1200", "2400", "4800", "7200", "9600", "14400", "19200", "38400",
-                             "57600", "115200", "128000"}));
+             (QList<QString>{"1200", "2400", "4800", "7200", "9600", "14400", "19200", "38400", "57600",
+                             "115200", "128000"}));
     QCOMPARE(ItemsLista(ListaSerie::BitsDatos), (QList<QString>{"4", "5", "6", "7", "8"}));
     QCOMPARE(ItemsLista(ListaSerie::Paridad), (QList<QString>{"Par", "Impar", "Ninguno"}));
     QCOMPARE(ItemsLista(ListaSerie::BitParada), (QList<QString>{"1", "1.5", "2"}));

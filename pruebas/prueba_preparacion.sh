@@ -13,6 +13,9 @@ trap 'rm -rf "$temporal"' EXIT
 falla=0
 
 # The commands the scripts use before they install anything, and the fakes.
+# The fakes' own variables are written in single quotes on purpose: they are
+# expanded when a fake runs, not here.
+# shellcheck disable=SC2016
 armar() {
     bin="$temporal/bin-$1"
     mkdir -p "$bin"

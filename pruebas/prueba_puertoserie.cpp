@@ -239,14 +239,22 @@ void PruebaPuertoSerie::configuracionQueElPuertoNoToma_data()
     // that cannot do the framing asked for would.
     QTest::addColumn<QString>("settings");
     QTest::addColumn<QString>("motivo");
-    QTest::newRow("paridad par") << "9600, e, 8, 1" << "sin paridad en lugar de paridad par";
-    QTest::newRow("paridad impar") << "9600, o, 8, 1" << "sin paridad en lugar de paridad impar";
-    QTest::newRow("7 bits") << "9600, n, 7, 1" << "8 bits de datos en lugar de 7";
-    QTest::newRow("5 bits") << "9600, n, 5, 1" << "8 bits de datos en lugar de 5";
-    QTest::newRow("2 con 5 bits sin controlador") << "9600, n, 5, 2" << "no admite 2 bits de parada con 5";
-    QTest::newRow("4 bits") << "9600, n, 4, 1" << "no admite 4 bits de datos";
-    QTest::newRow("1.5 fuera de un UART") << "9600, n, 5, 1.5" << "no admite 1.5 bits de parada";
-    QTest::newRow("1.5 con 8 bits") << "9600, n, 8, 1.5" << "no admite 1.5 bits de parada";
+    QTest::newRow("paridad par") << "9600, e, 8, 1"
+                                 << "sin paridad en lugar de paridad par";
+    QTest::newRow("paridad impar") << "9600, o, 8, 1"
+                                   << "sin paridad en lugar de paridad impar";
+    QTest::newRow("7 bits") << "9600, n, 7, 1"
+                            << "8 bits de datos en lugar de 7";
+    QTest::newRow("5 bits") << "9600, n, 5, 1"
+                            << "8 bits de datos en lugar de 5";
+    QTest::newRow("2 con 5 bits sin controlador") << "9600, n, 5, 2"
+                                                  << "no admite 2 bits de parada con 5";
+    QTest::newRow("4 bits") << "9600, n, 4, 1"
+                            << "no admite 4 bits de datos";
+    QTest::newRow("1.5 fuera de un UART") << "9600, n, 5, 1.5"
+                                          << "no admite 1.5 bits de parada";
+    QTest::newRow("1.5 con 8 bits") << "9600, n, 8, 1.5"
+                                    << "no admite 1.5 bits de parada";
 }
 
 void PruebaPuertoSerie::configuracionQueElPuertoNoToma()
@@ -310,10 +318,18 @@ void PruebaPuertoSerie::paradaRechazadaAntesDeAbrir_data()
     QTest::addColumn<QString>("controlador");
     QTest::addColumn<QString>("settings");
     QTest::addColumn<QString>("motivo");
-    QTest::newRow("2 en un UART") << "8250" << "9600, n, 5, 2" << "envía 1.5 en su lugar";
-    QTest::newRow("1.5 en un FTDI") << "ftdi_sio" << "9600, n, 5, 1.5" << "envía 2 bits de parada";
-    QTest::newRow("2 sin saber") << "ch341-uart" << "9600, n, 5, 2" << "no se sabe";
-    QTest::newRow("1.5 con 7 bits") << "8250" << "9600, e, 7, 1.5" << "con 7 bits de datos";
+    QTest::newRow("2 en un UART") << "8250"
+                                  << "9600, n, 5, 2"
+                                  << "envía 1.5 en su lugar";
+    QTest::newRow("1.5 en un FTDI") << "ftdi_sio"
+                                    << "9600, n, 5, 1.5"
+                                    << "envía 2 bits de parada";
+    QTest::newRow("2 sin saber") << "ch341-uart"
+                                 << "9600, n, 5, 2"
+                                 << "no se sabe";
+    QTest::newRow("1.5 con 7 bits") << "8250"
+                                    << "9600, e, 7, 1.5"
+                                    << "con 7 bits de datos";
 }
 
 void PruebaPuertoSerie::paradaRechazadaAntesDeAbrir()
@@ -327,7 +343,8 @@ void PruebaPuertoSerie::paradaRechazadaAntesDeAbrir()
     puerto.FijarConfiguracion(settings);
     puerto.FijarPuerto(1);
     const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
-    QVERIFY2(descripcion.startsWith(QStringLiteral("El puerto 1 (/nodo/ttyX0) no ")), qPrintable(descripcion));
+    QVERIFY2(descripcion.startsWith(QStringLiteral("El puerto 1 (/nodo/ttyX0) no ")),
+             qPrintable(descripcion));
     QVERIFY2(descripcion.contains(motivo), qPrintable(descripcion));
     QVERIFY(!puerto.Abierto());
 }
@@ -348,10 +365,10 @@ void PruebaPuertoSerie::paradaAceptadaLlegaAlControlador()
 
 void PruebaPuertoSerie::bloqueoDeOtroPrograma_data()
 {
-    QTest::addColumn<bool>("formatoQt");    // Qt's lines, or the plain UUCP PID
-    QTest::addColumn<bool>("vivo");         // the PID is a running process
-    QTest::addColumn<bool>("viejo");        // written a day ago
-    QTest::addColumn<bool>("exclusivo");    // the holder also set TIOCEXCL
+    QTest::addColumn<bool>("formatoQt");     // Qt's lines, or the plain UUCP PID
+    QTest::addColumn<bool>("vivo");          // the PID is a running process
+    QTest::addColumn<bool>("viejo");         // written a day ago
+    QTest::addColumn<bool>("exclusivo");     // the holder also set TIOCEXCL
     QTest::addColumn<bool>("deOtroUsuario"); // owned by another user (needs root)
     QTest::newRow("uucp") << false << true << false << false << false;
     QTest::newRow("uucp viejo") << false << true << true << false << false;
@@ -380,7 +397,8 @@ void PruebaPuertoSerie::bloqueoDeOtroPrograma()
     {
         QFile bloqueo(archivo);
         QVERIFY(bloqueo.open(QIODevice::WriteOnly));
-        bloqueo.write(formatoQt ? QByteArray::number(otro.Pid()) + "\n\n" + QSysInfo::machineHostName().toUtf8() + "\n"
+        bloqueo.write(formatoQt ? QByteArray::number(otro.Pid()) + "\n\n"
+                              + QSysInfo::machineHostName().toUtf8() + "\n"
                                 : QByteArray::number(otro.Pid()).rightJustified(10, ' ') + '\n');
         if (viejo)
             QVERIFY(bloqueo.setFileTime(QDateTime::currentDateTime().addDays(-1),
@@ -407,10 +425,11 @@ void PruebaPuertoSerie::bloqueoDeOtroPrograma()
         ::close(conExclusivo);
 
     if (vivo) {
-        QCOMPARE(descripcion, QStringLiteral("El puerto 1 (%1) está en uso por otro programa "
-                                             "(proceso %2). Ciérrelo y vuelva a intentar.")
-                                  .arg(terminal.Esclavo())
-                                  .arg(otro.Pid()));
+        QCOMPARE(descripcion,
+                 QStringLiteral("El puerto 1 (%1) está en uso por otro programa "
+                                "(proceso %2). Ciérrelo y vuelva a intentar.")
+                     .arg(terminal.Esclavo())
+                     .arg(otro.Pid()));
         QVERIFY(!puerto.Abierto());
         QFile despues(archivo);
         QVERIFY2(despues.open(QIODevice::ReadOnly), "el archivo de bloqueo del otro programa se borró");
@@ -427,7 +446,7 @@ void PruebaPuertoSerie::loQueNoEsUnBloqueoComun_data()
 {
     // Any local user may put anything at a lock path in /run/lock.
     QTest::addColumn<ArmarBloqueo>("armar");
-    QTest::addColumn<QString>("queHay");   // how the refusal names it
+    QTest::addColumn<QString>("queHay"); // how the refusal names it
     const auto escribir = [](const QByteArray &contenido) {
         return [contenido](const QByteArray &archivo, const QByteArray &) {
             QFile bloqueo(QFile::decodeName(archivo));
@@ -438,16 +457,20 @@ void PruebaPuertoSerie::loQueNoEsUnBloqueoComun_data()
     QTest::newRow("fifo") << ArmarBloqueo([](const QByteArray &archivo, const QByteArray &) {
         QCOMPARE(::mkfifo(archivo.constData(), 0666), 0);
     }) << "hay una tubería con nombre (FIFO), no un archivo";
-    QTest::newRow("enlace a otro dispositivo") << ArmarBloqueo([](const QByteArray &archivo, const QByteArray &otro) {
-        QCOMPARE(::symlink(otro.constData(), archivo.constData()), 0);
-    }) << "hay un enlace simbólico a «{otro}», no un archivo";
+    QTest::newRow("enlace a otro dispositivo")
+        << ArmarBloqueo([](const QByteArray &archivo, const QByteArray &otro) {
+               QCOMPARE(::symlink(otro.constData(), archivo.constData()), 0);
+           })
+        << "hay un enlace simbólico a «{otro}», no un archivo";
     QTest::newRow("enlace colgante") << ArmarBloqueo([](const QByteArray &archivo, const QByteArray &) {
         QCOMPARE(::symlink("/nodo/ttyUSB9", archivo.constData()), 0);
     }) << "hay un enlace simbólico a «/nodo/ttyUSB9», no un archivo";
-    QTest::newRow("carpeta") << ArmarBloqueo([](const QByteArray &archivo, const QByteArray &) {
-        QCOMPARE(::mkdir(archivo.constData(), 0777), 0);
-    }) << "hay una carpeta, no un archivo. TQX no lo abre ni abre el puerto mientras esté ahí: "
-          "bórrelo con «rm -r {archivo}»";
+    QTest::newRow("carpeta")
+        << ArmarBloqueo([](const QByteArray &archivo, const QByteArray &) {
+               QCOMPARE(::mkdir(archivo.constData(), 0777), 0);
+           })
+        << "hay una carpeta, no un archivo. TQX no lo abre ni abre el puerto mientras esté ahí: "
+           "bórrelo con «rm -r {archivo}»";
     QTest::newRow("socket") << ArmarBloqueo([](const QByteArray &archivo, const QByteArray &) {
         const int enchufe = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un direccion{};
@@ -456,8 +479,10 @@ void PruebaPuertoSerie::loQueNoEsUnBloqueoComun_data()
         QCOMPARE(::bind(enchufe, reinterpret_cast<sockaddr *>(&direccion), sizeof direccion), 0);
         ::close(enchufe);
     }) << "hay un socket, no un archivo";
-    QTest::newRow("vacio") << ArmarBloqueo(escribir({})) << "el archivo {archivo}, que no tiene número de proceso";
-    QTest::newRow("sin numero") << ArmarBloqueo(escribir("ocupado\n")) << "el archivo {archivo}, que no tiene número de proceso";
+    QTest::newRow("vacio") << ArmarBloqueo(escribir({}))
+                           << "el archivo {archivo}, que no tiene número de proceso";
+    QTest::newRow("sin numero") << ArmarBloqueo(escribir("ocupado\n"))
+                                << "el archivo {archivo}, que no tiene número de proceso";
     QTest::newRow("zombi") << ArmarBloqueo([](const QByteArray &archivo, const QByteArray &) {
         // A child that ended and that this process does not reap yet.
         const pid_t hijo = ::fork();
@@ -486,7 +511,8 @@ void PruebaPuertoSerie::loQueNoEsUnBloqueoComun()
     armar(QFile::encodeName(archivo), QFile::encodeName(otra.Esclavo()));
     if (QTest::currentTestFailed())
         return;
-    struct stat antes {};
+    struct stat antes {
+    };
     QCOMPARE(::lstat(QFile::encodeName(archivo).constData(), &antes), 0);
     // Whoever opens the other device shows here.
     const int avisos = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -500,15 +526,15 @@ void PruebaPuertoSerie::loQueNoEsUnBloqueoComun()
     reloj.start();
     const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
     QVERIFY(reloj.elapsed() < 1000);
-    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
-    }
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {}
 
     QFile propio(QStringLiteral("/proc/self/comm"));
     QVERIFY(propio.open(QIODevice::ReadOnly));
     QString esperado = queHay;
     esperado.replace(u"{archivo}"_s, archivo)
         .replace(u"{otro}"_s, otra.Esclavo())
-        .replace(u"{padre}"_s, u"proceso %1, %2"_s.arg(::getpid()).arg(QString::fromLocal8Bit(propio.readAll().trimmed())));
+        .replace(u"{padre}"_s,
+                 u"proceso %1, %2"_s.arg(::getpid()).arg(QString::fromLocal8Bit(propio.readAll().trimmed())));
     QVERIFY2(descripcion.contains(esperado), qPrintable(descripcion + u" / "_s + esperado));
     QVERIFY2(descripcion.startsWith(QStringLiteral("El puerto 1 (%1) ").arg(terminal.Esclavo()))
                  || descripcion.startsWith(QStringLiteral("En el lugar del archivo de bloqueo del puerto 1 "
@@ -520,7 +546,8 @@ void PruebaPuertoSerie::loQueNoEsUnBloqueoComun()
     QVERIFY2(::read(avisos, evento, sizeof evento) < 0, "se abrió el otro dispositivo");
     ::close(avisos);
     // What was there is left as it was.
-    struct stat despues {};
+    struct stat despues {
+    };
     QCOMPARE(::lstat(QFile::encodeName(archivo).constData(), &despues), 0);
     QCOMPARE(despues.st_ino, antes.st_ino);
     QCOMPARE(despues.st_mode, antes.st_mode);
@@ -530,9 +557,9 @@ void PruebaPuertoSerie::quienPuedeBorrarUnBloqueo_data()
 {
     if (::geteuid() != 0)
         QSKIP("solo root puede dejar un archivo a nombre de otro usuario");
-    QTest::addColumn<mode_t>("permisos");   // of the lock folder, which root owns
-    QTest::addColumn<uid_t>("usuario");     // who asks
-    QTest::addColumn<uid_t>("dueno");       // who owns the stale file
+    QTest::addColumn<mode_t>("permisos"); // of the lock folder, which root owns
+    QTest::addColumn<uid_t>("usuario");   // who asks
+    QTest::addColumn<uid_t>("dueno");     // who owns the stale file
     QTest::addColumn<bool>("borrable");
     QTest::newRow("de root en /run/lock") << mode_t(01777) << uid_t(65534) << uid_t(0) << false;
     QTest::newRow("propio en /run/lock") << mode_t(01777) << uid_t(65534) << uid_t(65534) << true;
@@ -581,9 +608,10 @@ void PruebaPuertoSerie::otroProgramaConFlock()
     QCOMPARE(::flock(otro, LOCK_EX | LOCK_NB), 0);
     auto puerto = Preparado(terminal);
     const QString descripcion = DescripcionDe([&] { puerto->Abrir(); });
-    QCOMPARE(descripcion, QStringLiteral("El puerto 1 (%1) está en uso por otro programa. Ciérrelo "
-                                         "y vuelva a intentar.")
-                              .arg(terminal.Esclavo()));
+    QCOMPARE(descripcion,
+             QStringLiteral("El puerto 1 (%1) está en uso por otro programa. Ciérrelo "
+                            "y vuelva a intentar.")
+                 .arg(terminal.Esclavo()));
     QVERIFY(!puerto->Abierto());
     QVERIFY(terminal.LeerDurante(20).isEmpty());
 
@@ -623,9 +651,10 @@ void PruebaPuertoSerie::descartarLoPendiente()
     reloj.start();
     const QString descripcion = DescripcionDe([&] { puerto->Cerrar(); });
     QVERIFY(reloj.elapsed() < 1000);
-    QCOMPARE(descripcion, QStringLiteral("Se descartaron 100 bytes que no se habían enviado al puerto "
-                                         "1 (%1). El puerto se cerró.")
-                              .arg(terminal.Esclavo()));
+    QCOMPARE(descripcion,
+             QStringLiteral("Se descartaron 100 bytes que no se habían enviado al puerto "
+                            "1 (%1). El puerto se cerró.")
+                 .arg(terminal.Esclavo()));
 
     // The next close of the same object owes nothing.
     puerto->FijarPuerto(1);
@@ -667,16 +696,16 @@ void PruebaPuertoSerie::diagnosticoDeApertura_data()
                                << uso + ". Ciérrelo y vuelva a intentar.";
     // Left by a killed "sudo minicom": /run/lock is sticky, and the user may
     // not remove root's file, so Qt cannot either.
-    QTest::newRow("abandonado de root") << QSerialPort::PermissionError
-                                        << bloqueo(Bloqueo::Tipo::Abandonado, 4321, false) << false
-                                        << "Ningún programa usa el puerto 2 (/nodo/ttyUSB0), pero su archivo "
-                                           "de bloqueo /run/lock/LCK..ttyUSB0 quedó de un proceso que ya no "
-                                           "existe (proceso 4321). El archivo es de «root» y este usuario no "
-                                           "puede borrarlo: bórrelo con «sudo rm /run/lock/LCK..ttyUSB0» y "
-                                           "vuelva a intentar.";
-    QTest::newRow("abandonado que se puede borrar") << QSerialPort::PermissionError
-                                                    << bloqueo(Bloqueo::Tipo::Abandonado, 4321, true) << false
-                                                    << uso + ". Ciérrelo y vuelva a intentar.";
+    QTest::newRow("abandonado de root")
+        << QSerialPort::PermissionError << bloqueo(Bloqueo::Tipo::Abandonado, 4321, false) << false
+        << "Ningún programa usa el puerto 2 (/nodo/ttyUSB0), pero su archivo "
+           "de bloqueo /run/lock/LCK..ttyUSB0 quedó de un proceso que ya no "
+           "existe (proceso 4321). El archivo es de «root» y este usuario no "
+           "puede borrarlo: bórrelo con «sudo rm /run/lock/LCK..ttyUSB0» y "
+           "vuelva a intentar.";
+    QTest::newRow("abandonado que se puede borrar")
+        << QSerialPort::PermissionError << bloqueo(Bloqueo::Tipo::Abandonado, 4321, true) << false
+        << uso + ". Ciérrelo y vuelva a intentar.";
     QTest::newRow("no admitido") << QSerialPort::UnsupportedOperationError << QList<Bloqueo>() << false
                                  << "El puerto 2 (/nodo/ttyUSB0) no admite la configuración «128000, n, "
                                     "8, 1»: motivo de Qt";
@@ -708,7 +737,7 @@ void PruebaPuertoSerie::lineaLeida_data()
     QTest::addColumn<int>("bits");
     QTest::addColumn<char>("paridad");
     QTest::addColumn<bool>("dosParadas");
-    QTest::addColumn<QString>("diferencias");  // empty: the same line
+    QTest::addColumn<QString>("diferencias"); // empty: the same line
     QTest::newRow("igual") << "9600, n, 8, 1" << true << 9600u << 8 << 'n' << false << "";
     QTest::newRow("1.5 es CSTOPB") << "1200, o, 5, 1.5" << true << 1200u << 5 << 'o' << true << "";
     QTest::newRow("velocidad") << "7200, n, 8, 1" << true << 9600u << 8 << 'n' << false
@@ -755,10 +784,11 @@ void PruebaPuertoSerie::puertoOcupado()
     auto primero = Abierto(terminal);
     auto segundo = Preparado(terminal);
     const QString descripcion = DescripcionDe([&] { segundo->Abrir(); });
-    QCOMPARE(descripcion, QStringLiteral("El puerto 1 (%1) está en uso por otro programa "
-                                         "(proceso %2). Ciérrelo y vuelva a intentar.")
-                              .arg(terminal.Esclavo())
-                              .arg(::getpid()));
+    QCOMPARE(descripcion,
+             QStringLiteral("El puerto 1 (%1) está en uso por otro programa "
+                            "(proceso %2). Ciérrelo y vuelva a intentar.")
+                 .arg(terminal.Esclavo())
+                 .arg(::getpid()));
     QVERIFY(!segundo->Abierto());
 
     primero->Cerrar();
@@ -778,9 +808,10 @@ void PruebaPuertoSerie::ocupadoSinArchivoDeBloqueo()
     auto puerto = Preparado(terminal);
     const QString descripcion = DescripcionDe([&] { puerto->Abrir(); });
     ::close(otro);
-    QCOMPARE(descripcion, QStringLiteral("El puerto 1 (%1) está en uso por otro programa. "
-                                         "Ciérrelo y vuelva a intentar.")
-                              .arg(terminal.Esclavo()));
+    QCOMPARE(descripcion,
+             QStringLiteral("El puerto 1 (%1) está en uso por otro programa. "
+                            "Ciérrelo y vuelva a intentar.")
+                 .arg(terminal.Esclavo()));
 }
 
 void PruebaPuertoSerie::sinPermiso()
@@ -811,8 +842,8 @@ void PruebaPuertoSerie::dispositivoDesaparece()
     QVERIFY(!puerto->Abierto());
     QTest::qWait(200);
     QCOMPARE(perdido.size(), 1);
-    QVERIFY(perdido.at(0).at(0).toString().startsWith(
-        QStringLiteral("Se perdió la conexión con el puerto 1")));
+    QVERIFY(
+        perdido.at(0).at(0).toString().startsWith(QStringLiteral("Se perdió la conexión con el puerto 1")));
 
     // Another adapter plugged in takes its number.
     sistema = {otra.Dispositivo()};
@@ -851,17 +882,17 @@ void PruebaPuertoSerie::cerrarConLineaLlena()
     const QString descripcion = DescripcionDe([&] { puerto->Cerrar(); });
     QVERIFY(reloj.elapsed() < 3000);
     QVERIFY(!puerto->Abierto());
-    QCOMPARE(descripcion, QStringLiteral("No se enviaron 100 bytes al puerto 1 (%1): el "
-                                         "dispositivo no los recibió a tiempo. El puerto se cerró.")
-                              .arg(terminal.Esclavo()));
+    QCOMPARE(descripcion,
+             QStringLiteral("No se enviaron 100 bytes al puerto 1 (%1): el "
+                            "dispositivo no los recibió a tiempo. El puerto se cerró.")
+                 .arg(terminal.Esclavo()));
 }
 
 void PruebaPuertoSerie::escribirSinAbrir()
 {
     PuertoSerie puerto(Fuente({}));
-    QCOMPARE(DescripcionDe([&] { puerto.Escribir("x"); }),
-             QStringLiteral("El puerto no está abierto."));
-    puerto.Cerrar();  // closing a closed port is no error
+    QCOMPARE(DescripcionDe([&] { puerto.Escribir("x"); }), QStringLiteral("El puerto no está abierto."));
+    puerto.Cerrar(); // closing a closed port is no error
     QCOMPARE(DescripcionDe([&] { puerto.Abrir(); }),
              QStringLiteral("No se fijó la configuración de la línea."));
 }

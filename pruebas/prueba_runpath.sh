@@ -7,7 +7,10 @@ set -eu
 construccion=$1
 malos=0
 revisados=0
-for programa in $(find "$construccion" -type f -perm -u+x ! -name '*.sh' ! -name '*.so*'); do
+lista=$(mktemp)
+trap 'rm -f "$lista"' EXIT
+find "$construccion" -type f -perm -u+x ! -name '*.sh' ! -name '*.so*' >"$lista"
+while read -r programa; do
     readelf -h "$programa" >/dev/null 2>&1 || continue
     revisados=$((revisados + 1))
     rutas=$(readelf -d "$programa" | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]/\2/p')
@@ -17,7 +20,7 @@ for programa in $(find "$construccion" -type f -perm -u+x ! -name '*.sh' ! -name
         echo "FALLA: $programa busca bibliotecas en [$rutas]" >&2
         malos=$((malos + 1))
     fi
-done
+done <"$lista"
 [ "$revisados" -gt 0 ] || { echo "FALLA: no se encontró ningún programa en $construccion" >&2; exit 1; }
 echo "$revisados programas revisados"
 [ "$malos" -eq 0 ]

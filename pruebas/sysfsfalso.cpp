@@ -58,16 +58,15 @@ void SysfsFalso::Tty(const QString &nombre, const QString &dispositivo) const
 
 void SysfsFalso::Uart(const QString &nombre, int tipo)
 {
-    const QString puerto = QStringLiteral("devices/platform/serial8250/serial8250:0/serial8250:0.%1")
-                               .arg(nombre.mid(4));
+    const QString puerto
+        = QStringLiteral("devices/platform/serial8250/serial8250:0/serial8250:0.%1").arg(nombre.mid(4));
     Vincular(puerto, QStringLiteral("bus/serial-base/drivers/port"));
     Tty(nombre, puerto);
     Archivo(QStringLiteral("class/tty/%1/type").arg(nombre), QString::number(tipo));
 }
 
-QString SysfsFalso::InterfazUsb(const QString &vendedor, const QString &producto,
-                                const QString &fabricante, const QString &nombreProducto,
-                                const QString &numeroSerie)
+QString SysfsFalso::InterfazUsb(const QString &vendedor, const QString &producto, const QString &fabricante,
+                                const QString &nombreProducto, const QString &numeroSerie)
 {
     const QString usb = QStringLiteral("devices/pci0000:00/0000:00:14.0/usb1/1-%1").arg(++m_usb);
     Carpeta(usb);
@@ -83,11 +82,11 @@ QString SysfsFalso::InterfazUsb(const QString &vendedor, const QString &producto
 }
 
 void SysfsFalso::Usb(const QString &nombre, const QString &controlador, const QString &vendedor,
-                     const QString &producto, const QString &fabricante,
-                     const QString &nombreProducto, const QString &numeroSerie)
+                     const QString &producto, const QString &fabricante, const QString &nombreProducto,
+                     const QString &numeroSerie)
 {
-    const QString puerto =
-        InterfazUsb(vendedor, producto, fabricante, nombreProducto, numeroSerie) + u'/' + nombre;
+    const QString puerto
+        = InterfazUsb(vendedor, producto, fabricante, nombreProducto, numeroSerie) + u'/' + nombre;
     Vincular(puerto, QStringLiteral("bus/usb-serial/drivers/") + controlador);
     Tty(nombre, puerto);
 }

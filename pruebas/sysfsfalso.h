@@ -23,8 +23,8 @@ public:
     // A ttyUSB below a USB interface and device; `controlador` names the
     // usb-serial driver.
     void Usb(const QString &nombre, const QString &controlador, const QString &vendedor,
-             const QString &producto, const QString &fabricante = {},
-             const QString &nombreProducto = {}, const QString &numeroSerie = {});
+             const QString &producto, const QString &fabricante = {}, const QString &nombreProducto = {},
+             const QString &numeroSerie = {});
     // A ttyACM: the tty's device is the interface, bound to cdc_acm.
     void Acm(const QString &nombre, const QString &vendedor, const QString &producto);
     // A built-in UART of another family (ttyAMA), bound to `controlador`.
@@ -42,9 +42,8 @@ private:
     // class/tty/NAME and its "device" link.
     void Tty(const QString &nombre, const QString &dispositivo) const;
     // A USB device with its ids and strings; returns its first interface.
-    QString InterfazUsb(const QString &vendedor, const QString &producto,
-                        const QString &fabricante, const QString &nombreProducto,
-                        const QString &numeroSerie);
+    QString InterfazUsb(const QString &vendedor, const QString &producto, const QString &fabricante,
+                        const QString &nombreProducto, const QString &numeroSerie);
 
     QTemporaryDir m_raiz;
     int m_usb = 0;

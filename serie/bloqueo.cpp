@@ -59,7 +59,8 @@ bool PuedeBorrar(const QString &carpeta, uid_t dueno, uid_t usuario)
     if (usuario == 0)
         return true;
     const QByteArray ruta = QFile::encodeName(carpeta);
-    struct stat datos {};
+    struct stat datos {
+    };
     if (::stat(ruta.constData(), &datos) != 0)
         return false;
     bool escribe = false;
@@ -80,7 +81,8 @@ std::optional<QByteArray> PrimeraLinea(const QString &archivo, const struct stat
                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
-    struct stat abierto {};
+    struct stat abierto {
+    };
     QByteArray linea(64, '\0');
     ssize_t leidos = -1;
     if (::fstat(descriptor, &abierto) == 0 && S_ISREG(abierto.st_mode) && abierto.st_dev == visto.st_dev
@@ -127,7 +129,8 @@ QString NombreDeProceso(qint64 pid)
 
 std::optional<Bloqueo> LeerBloqueo(const QString &carpeta, const QString &archivo, uid_t usuario)
 {
-    struct stat datos {};
+    struct stat datos {
+    };
     if (::lstat(QFile::encodeName(archivo).constData(), &datos) != 0)
         return std::nullopt;
     Bloqueo bloqueo;
@@ -175,10 +178,14 @@ std::optional<Bloqueo> LeerBloqueo(const QString &carpeta, const QString &archiv
 
 QStringList CarpetasBloqueoQt()
 {
-    return {QStringLiteral("/var/lock"),         QStringLiteral("/etc/locks"),
-            QStringLiteral("/var/spool/locks"),  QStringLiteral("/var/spool/uucp"),
-            QStringLiteral("/tmp"),              QStringLiteral("/var/tmp"),
-            QStringLiteral("/var/lock/lockdev"), QStringLiteral("/run/lock"),
+    return {QStringLiteral("/var/lock"),
+            QStringLiteral("/etc/locks"),
+            QStringLiteral("/var/spool/locks"),
+            QStringLiteral("/var/spool/uucp"),
+            QStringLiteral("/tmp"),
+            QStringLiteral("/var/tmp"),
+            QStringLiteral("/var/lock/lockdev"),
+            QStringLiteral("/run/lock"),
             QStandardPaths::writableLocation(QStandardPaths::TempLocation)};
 }
 

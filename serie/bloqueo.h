@@ -25,11 +25,11 @@ QString NombreBloqueo(const QString &ruta);
 // What one lock folder holds at the lock path of a port.
 struct Bloqueo {
     enum class Tipo {
-        Vivo,         // the PID of a running process
-        Zombi,        // the PID of a process that ended and whose parent has not reaped it
-        Abandonado,   // the PID of a process that no longer exists
-        SinNumero,    // a file with no PID on its first line, empty or not
-        NoEsArchivo,  // something other than a regular file
+        Vivo,        // the PID of a running process
+        Zombi,       // the PID of a process that ended and whose parent has not reaped it
+        Abandonado,  // the PID of a process that no longer exists
+        SinNumero,   // a file with no PID on its first line, empty or not
+        NoEsArchivo, // something other than a regular file
     };
     Tipo tipo = Tipo::Vivo;
     QString archivo;
@@ -46,5 +46,4 @@ struct Bloqueo {
 // or removed, no link is followed, and nothing but a regular file is opened,
 // so that a fifo or a device put at the lock path neither blocks nor is
 // touched. `usuario` is whose right to remove a file is judged.
-QList<Bloqueo> LeerBloqueos(const QString &ruta, const QStringList &carpetas,
-                            uid_t usuario = ::geteuid());
+QList<Bloqueo> LeerBloqueos(const QString &ruta, const QStringList &carpetas, uid_t usuario = ::geteuid());

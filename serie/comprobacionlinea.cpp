@@ -10,9 +10,12 @@ namespace {
 QString NombreParidad(char paridad)
 {
     switch (paridad) {
-    case 'e': return QStringLiteral("paridad par");
-    case 'o': return QStringLiteral("paridad impar");
-    default: return QStringLiteral("sin paridad");
+    case 'e':
+        return QStringLiteral("paridad par");
+    case 'o':
+        return QStringLiteral("paridad impar");
+    default:
+        return QStringLiteral("sin paridad");
     }
 }
 
@@ -25,13 +28,11 @@ std::optional<QString> DiferenciasDeLinea(const ConfiguracionLinea &pedida,
         return QStringLiteral("no se pudo leer su configuración");
     QStringList diferencias;
     if (leida->velocidad != quint32(pedida.velocidad))
-        diferencias << QStringLiteral("velocidad %1 en lugar de %2")
-                           .arg(leida->velocidad)
-                           .arg(pedida.velocidad);
+        diferencias
+            << QStringLiteral("velocidad %1 en lugar de %2").arg(leida->velocidad).arg(pedida.velocidad);
     if (leida->bitsDatos != pedida.bitsDatos)
-        diferencias << QStringLiteral("%1 bits de datos en lugar de %2")
-                           .arg(leida->bitsDatos)
-                           .arg(pedida.bitsDatos);
+        diferencias
+            << QStringLiteral("%1 bits de datos en lugar de %2").arg(leida->bitsDatos).arg(pedida.bitsDatos);
     if (leida->paridad != pedida.paridad)
         diferencias << QStringLiteral("%1 en lugar de %2")
                            .arg(NombreParidad(leida->paridad), NombreParidad(pedida.paridad));

@@ -22,8 +22,9 @@ ConfiguracionLinea LeerSettings(const QString &texto)
 {
     const QStringList campos = texto.split(QStringLiteral(", "));
     if (campos.size() != 4)
-        Rechazar(texto, QStringLiteral("se esperan velocidad, paridad, bits de datos y bits de "
-                                       "parada separados por «, »"));
+        Rechazar(texto,
+                 QStringLiteral("se esperan velocidad, paridad, bits de datos y bits de "
+                                "parada separados por «, »"));
 
     ConfiguracionLinea linea;
     linea.texto = texto;

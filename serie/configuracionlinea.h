@@ -13,9 +13,9 @@ enum class BitsParada { Uno, UnoYMedio, Dos };
 struct ConfiguracionLinea {
     qint32 velocidad = 0;
     int bitsDatos = 0;
-    char paridad = 'n';  // 'e', 'o' or 'n'
+    char paridad = 'n'; // 'e', 'o' or 'n'
     BitsParada bitsParada = BitsParada::Uno;
-    QString texto;       // as it was given, for messages
+    QString texto; // as it was given, for messages
 };
 
 // Reads the text strictly: the speeds, parities, data and stop bits of the

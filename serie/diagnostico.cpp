@@ -17,7 +17,8 @@ namespace {
 
 QString GrupoDe(const QString &ruta)
 {
-    struct stat datos {};
+    struct stat datos {
+    };
     if (::stat(QFile::encodeName(ruta).constData(), &datos) != 0)
         return {};
     const group *grupo = ::getgrgid(datos.st_gid);
@@ -101,8 +102,7 @@ ErrorPuerto EnUsoPorOtro(const QString &puerto, std::optional<qint64> pid)
 }
 
 ErrorPuerto DiagnosticarApertura(QSerialPort::SerialPortError error, const QString &motivo,
-                                 const EstadoRuta &ruta, const QString &puerto,
-                                 const QString &settings)
+                                 const EstadoRuta &ruta, const QString &puerto, const QString &settings)
 {
     switch (error) {
     case QSerialPort::DeviceNotFoundError:
@@ -136,8 +136,8 @@ ErrorPuerto DiagnosticarApertura(QSerialPort::SerialPortError error, const QStri
                                    .arg(puerto, ruta.grupo));
         return EnUsoPorOtro(puerto, std::nullopt);
     case QSerialPort::UnsupportedOperationError:
-        return ErrorPuerto(QStringLiteral("El puerto %1 no admite la configuración «%2»: %3")
-                               .arg(puerto, settings, motivo));
+        return ErrorPuerto(
+            QStringLiteral("El puerto %1 no admite la configuración «%2»: %3").arg(puerto, settings, motivo));
     default:
         return ErrorPuerto(QStringLiteral("No se pudo abrir el puerto %1: %2").arg(puerto, motivo));
     }

@@ -15,9 +15,9 @@
 
 // What the system says about a device path that Qt could not open.
 struct EstadoRuta {
-    QList<Bloqueo> bloqueos;             // the lock files at its lock path
-    bool sinPermiso = false;             // the user may not read and write it
-    QString grupo;                       // the group it belongs to
+    QList<Bloqueo> bloqueos; // the lock files at its lock path
+    bool sinPermiso = false; // the user may not read and write it
+    QString grupo;           // the group it belongs to
 };
 
 // Reads it, without opening the device.
@@ -27,8 +27,7 @@ EstadoRuta ConsultarRuta(const QString &ruta, const QStringList &carpetasBloqueo
 // (`error`, and its own `motivo`) and what the system says of the path.
 // `puerto` names the port, `settings` the line asked for.
 ErrorPuerto DiagnosticarApertura(QSerialPort::SerialPortError error, const QString &motivo,
-                                 const EstadoRuta &ruta, const QString &puerto,
-                                 const QString &settings);
+                                 const EstadoRuta &ruta, const QString &puerto, const QString &settings);
 
 // Another program has the port; its process when it is known.
 ErrorPuerto EnUsoPorOtro(const QString &puerto, std::optional<qint64> pid);

@@ -69,9 +69,9 @@ void LeerUsb(const QString &dispositivo, DispositivoSerie &puerto)
 // The serial core's names for the 8250 family's UART types.
 QString NombreUart(int tipo)
 {
-    static const std::array<const char *, 15> nombres{
-        "", "8250", "16450", "16550", "16550A", "Cirrus", "16650", "16650V2", "16750",
-        "Startech", "16C950", "16654", "16850", "RSA", "NS16550A"};
+    static const std::array<const char *, 15> nombres{"",       "8250",  "16450",   "16550", "16550A",
+                                                      "Cirrus", "16650", "16650V2", "16750", "Startech",
+                                                      "16C950", "16654", "16850",   "RSA",   "NS16550A"};
     if (tipo > 0 && tipo < int(nombres.size()))
         return QString::fromLatin1(nombres[std::size_t(tipo)]);
     return QStringLiteral("tipo %1").arg(tipo);

@@ -13,10 +13,10 @@
 
 // A serial port as sysfs tells it, without opening the device.
 struct DispositivoSerie {
-    QString ruta;         // "/dev/ttyUSB0"
-    QString controlador;  // "8250" for a built-in UART; else the driver's name ("pl2303", "cdc_acm")
+    QString ruta;        // "/dev/ttyUSB0"
+    QString controlador; // "8250" for a built-in UART; else the driver's name ("pl2303", "cdc_acm")
     bool incorporado = false;
-    int tipoUart = 0;     // the serial core's type of a ttyS UART: 4 is a 16550A
+    int tipoUart = 0; // the serial core's type of a ttyS UART: 4 is a 16550A
     // Of the USB device behind an adapter; empty for built-in ports.
     QString fabricante;
     QString producto;

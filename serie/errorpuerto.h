@@ -13,7 +13,9 @@
 class ErrorPuerto : public std::exception
 {
 public:
-    explicit ErrorPuerto(QString descripcion) : m_descripcion(std::move(descripcion)) {}
+    explicit ErrorPuerto(QString descripcion)
+        : m_descripcion(std::move(descripcion))
+    {}
 
     const QString &Descripcion() const noexcept { return m_descripcion; }
     const char *what() const noexcept override { return "ErrorPuerto"; }

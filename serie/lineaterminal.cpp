@@ -19,10 +19,18 @@ std::optional<LineaLeida> Leer(int descriptor)
     LineaLeida linea;
     linea.velocidad = t.c_ospeed;
     switch (t.c_cflag & CSIZE) {
-    case CS5: linea.bitsDatos = 5; break;
-    case CS6: linea.bitsDatos = 6; break;
-    case CS7: linea.bitsDatos = 7; break;
-    default: linea.bitsDatos = 8; break;
+    case CS5:
+        linea.bitsDatos = 5;
+        break;
+    case CS6:
+        linea.bitsDatos = 6;
+        break;
+    case CS7:
+        linea.bitsDatos = 7;
+        break;
+    default:
+        linea.bitsDatos = 8;
+        break;
     }
     linea.paridad = (t.c_cflag & PARENB) ? ((t.c_cflag & PARODD) ? 'o' : 'e') : 'n';
     linea.dosBitsParada = (t.c_cflag & CSTOPB) != 0;
@@ -37,7 +45,7 @@ int BytesEnSalida(int descriptor)
 
 void Drenar(int descriptor)
 {
-    ::ioctl(descriptor, TCSBRK, 1);  // tcdrain()
+    ::ioctl(descriptor, TCSBRK, 1); // tcdrain()
 }
 
 bool Colgado(int descriptor)

@@ -9,27 +9,32 @@ namespace {
 
 struct Lista {
     ListaSerie lista;
-    const char *nombre;                 // as the messages name it
+    const char *nombre; // as the messages name it
     qint16 ParametrosSerie::*campo;
     QList<QString> items;
-    QList<QString> tokens;              // in the settings text; empty: the item itself
+    QList<QString> tokens; // in the settings text; empty: the item itself
 };
 
 const std::array<Lista, 5> &Listas()
 {
     static const std::array<Lista, 5> listas{{
-        {ListaSerie::Puerto, "Puerto", &ParametrosSerie::Puerto,
-         {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, {}},
-        {ListaSerie::Velocidad, "Velocidad", &ParametrosSerie::Velocidad,
-         {"1200", "2400", "4800", "7200", "9600", "14400", "19200", "38400", "57600", "115200",
-          "128000"},
+        {ListaSerie::Puerto,
+         "Puerto",
+         &ParametrosSerie::Puerto,
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
          {}},
-        {ListaSerie::BitsDatos, "BitsDatos", &ParametrosSerie::BitsDatos,
-         {"4", "5", "6", "7", "8"}, {}},
-        {ListaSerie::Paridad, "Paridad", &ParametrosSerie::Paridad,
-         {"Par", "Impar", "Ninguno"}, {"e", "o", "n"}},
-        {ListaSerie::BitParada, "BitParada", &ParametrosSerie::BitParada,
-         {"1", "1.5", "2"}, {}},
+        {ListaSerie::Velocidad,
+         "Velocidad",
+         &ParametrosSerie::Velocidad,
+         {"1200", "2400", "4800", "7200", "9600", "14400", "19200", "38400", "57600", "115200", "128000"},
+         {}},
+        {ListaSerie::BitsDatos, "BitsDatos", &ParametrosSerie::BitsDatos, {"4", "5", "6", "7", "8"}, {}},
+        {ListaSerie::Paridad,
+         "Paridad",
+         &ParametrosSerie::Paridad,
+         {"Par", "Impar", "Ninguno"},
+         {"e", "o", "n"}},
+        {ListaSerie::BitParada, "BitParada", &ParametrosSerie::BitParada, {"1", "1.5", "2"}, {}},
     }};
     return listas;
 }
@@ -81,10 +86,8 @@ std::optional<Aviso> FaltaElegir(const ParametrosSerie &parametros)
 
 QString ArmarSettings(const ParametrosSerie &parametros)
 {
-    return QStringList{Token(parametros, ListaSerie::Velocidad),
-                       Token(parametros, ListaSerie::Paridad),
-                       Token(parametros, ListaSerie::BitsDatos),
-                       Token(parametros, ListaSerie::BitParada)}
+    return QStringList{Token(parametros, ListaSerie::Velocidad), Token(parametros, ListaSerie::Paridad),
+                       Token(parametros, ListaSerie::BitsDatos), Token(parametros, ListaSerie::BitParada)}
         .join(QStringLiteral(", "));
 }
 

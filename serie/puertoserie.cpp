@@ -20,9 +20,12 @@ namespace {
 QSerialPort::Parity ParidadQt(char paridad)
 {
     switch (paridad) {
-    case 'e': return QSerialPort::EvenParity;
-    case 'o': return QSerialPort::OddParity;
-    default: return QSerialPort::NoParity;
+    case 'e':
+        return QSerialPort::EvenParity;
+    case 'o':
+        return QSerialPort::OddParity;
+    default:
+        return QSerialPort::NoParity;
     }
 }
 
@@ -72,9 +75,8 @@ void PuertoSerie::FijarPuerto(qint16 numero)
     const QList<DispositivoSerie> dispositivos = Dispositivos();
     const std::optional<DispositivoSerie> dispositivo = DispositivoDePuerto(numero, dispositivos);
     if (!dispositivo)
-        throw ErrorPuerto(QStringLiteral("No existe el puerto %1. %2")
-                              .arg(numero)
-                              .arg(DescribirDispositivos(dispositivos)));
+        throw ErrorPuerto(
+            QStringLiteral("No existe el puerto %1. %2").arg(numero).arg(DescribirDispositivos(dispositivos)));
     m_numero = numero;
     m_dispositivo = dispositivo;
 }
@@ -118,11 +120,11 @@ void PuertoSerie::Abrir()
 
     // Termios asks for more than one stop bit with one flag; whether the
     // driver then sends 1.5 or 2 with 5 data bits depends on the driver.
-    if (const std::optional<QString> rechazo =
-            RechazoDeParada(linea, m_dispositivo->controlador, NombrePuerto()))
+    if (const std::optional<QString> rechazo
+        = RechazoDeParada(linea, m_dispositivo->controlador, NombrePuerto()))
         throw ErrorPuerto(*rechazo);
-    const QSerialPort::StopBits parada =
-        linea.bitsParada == BitsParada::Uno ? QSerialPort::OneStop : QSerialPort::TwoStop;
+    const QSerialPort::StopBits parada
+        = linea.bitsParada == BitsParada::Uno ? QSerialPort::OneStop : QSerialPort::TwoStop;
 
     RechazarSiOtroLoTiene();
     m_puerto.setPortName(m_dispositivo->ruta);
@@ -136,8 +138,8 @@ void PuertoSerie::Abrir()
     m_descartados = 0;
     if (!m_puerto.open(QIODevice::ReadWrite))
         throw DiagnosticarApertura(m_puerto.error(), m_puerto.errorString(),
-                                   ConsultarRuta(m_dispositivo->ruta, m_carpetasBloqueo),
-                                   NombrePuerto(), linea.texto);
+                                   ConsultarRuta(m_dispositivo->ruta, m_carpetasBloqueo), NombrePuerto(),
+                                   linea.texto);
     TomarFlock();
     ComprobarLinea();
 }
@@ -148,8 +150,8 @@ void PuertoSerie::RechazarSiOtroLoTiene() const
     // deletes it when it may; it also reads whatever is at the lock path,
     // following links and waiting on a fifo. So the path is looked at first,
     // without either, and left as it is.
-    if (std::optional<ErrorPuerto> rechazo =
-            RechazoPorBloqueo(LeerBloqueos(m_dispositivo->ruta, m_carpetasBloqueo), NombrePuerto()))
+    if (std::optional<ErrorPuerto> rechazo
+        = RechazoPorBloqueo(LeerBloqueos(m_dispositivo->ruta, m_carpetasBloqueo), NombrePuerto()))
         throw *rechazo;
 }
 
@@ -166,8 +168,8 @@ void PuertoSerie::TomarFlock()
 void PuertoSerie::ComprobarLinea()
 {
     const ConfiguracionLinea &pedida = *m_configuracion;
-    const std::optional<QString> diferencias =
-        DiferenciasDeLinea(pedida, LineaTerminal::Leer(m_puerto.handle()));
+    const std::optional<QString> diferencias
+        = DiferenciasDeLinea(pedida, LineaTerminal::Leer(m_puerto.handle()));
     if (!diferencias)
         return;
     m_puerto.close();
@@ -183,8 +185,8 @@ void PuertoSerie::Escribir(const QByteArray &bytes)
     if (bytes.isEmpty())
         return;
     if (m_puerto.write(bytes) != bytes.size())
-        throw ErrorPuerto(QStringLiteral("No se pudo enviar al puerto %1: %2")
-                              .arg(NombrePuerto(), m_puerto.errorString()));
+        throw ErrorPuerto(
+            QStringLiteral("No se pudo enviar al puerto %1: %2").arg(NombrePuerto(), m_puerto.errorString()));
 }
 
 qint64 PuertoSerie::Pendientes() const

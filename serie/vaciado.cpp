@@ -32,8 +32,8 @@ bool EsperarVaciado(QSerialPort &puerto, const QDeadlineTimer &fin)
             break;
     }
     // The driver's queue says nothing when it empties: it is looked at.
-    while (puerto.bytesToWrite() == 0 && LineaTerminal::BytesEnSalida(descriptor) > 0
-           && !fin.hasExpired() && !LineaTerminal::Colgado(descriptor))
+    while (puerto.bytesToWrite() == 0 && LineaTerminal::BytesEnSalida(descriptor) > 0 && !fin.hasExpired()
+           && !LineaTerminal::Colgado(descriptor))
         QThread::msleep(2);
     return BytesPendientes(puerto) == 0;
 }

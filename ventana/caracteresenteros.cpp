@@ -8,8 +8,7 @@
 CaracteresEnteros::CaracteresEnteros(int maximo, QObject *parent)
     : QValidator(parent)
     , m_maximo(maximo)
-{
-}
+{}
 
 QValidator::State CaracteresEnteros::validate(QString &texto, int &posicion) const
 {

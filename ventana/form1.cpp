@@ -127,9 +127,9 @@ void Form1::CrearControles()
     cf.CmbParidad = Crear<ListaEditable>(area, "CmbParidad", 5640, 360, 1455, 315);
     cf.LblBitParada = Etiqueta(area, "LblBitParada", QStringLiteral("Bits de Parada"), 3840, 960, titulos);
     cf.CmbBitParada = Crear<ListaEditable>(area, "CmbBitParada", 5640, 960, 1455, 315);
-    cf.BtnAceptarConfiguracion = Boton(
-        Crear<QPushButton>(area, "BtnAceptarConfiguracion", 4920, 1560, 1095, 375),
-        QStringLiteral("Aceptar"));
+    cf.BtnAceptarConfiguracion
+        = Boton(Crear<QPushButton>(area, "BtnAceptarConfiguracion", 4920, 1560, 1095, 375),
+                QStringLiteral("Aceptar"));
     // A screen reader reads each list by the label beside it.
     for (const auto &[etiqueta, lista, tipo] : ListasDeLinea(cf)) {
         etiqueta->setBuddy(lista);
@@ -145,10 +145,10 @@ void Form1::CrearControles()
     cm.TxtIngresoComando->setValidator(new CaracteresEnteros(35, cm.TxtIngresoComando));
     cm.LblIngresoComando->setBuddy(cm.TxtIngresoComando);
     cm.TxtIngresoComando->setAccessibleName(QStringLiteral("Comando"));
-    cm.BtnAceptar = Boton(Crear<QPushButton>(area, "BtnAceptar", 1680, 960, 855, 375),
-                       QStringLiteral("Aceptar"));
-    cm.BtnCancelar = Boton(Crear<QPushButton>(area, "BtnCancelar", 3240, 960, 855, 375),
-                        QStringLiteral("Cancelar"));
+    cm.BtnAceptar
+        = Boton(Crear<QPushButton>(area, "BtnAceptar", 1680, 960, 855, 375), QStringLiteral("Aceptar"));
+    cm.BtnCancelar
+        = Boton(Crear<QPushButton>(area, "BtnCancelar", 3240, 960, 855, 375), QStringLiteral("Cancelar"));
     cm.LblComandoEnviar = Crear<QLabel>(area, "LblComandoEnviar", 120, 1320, 1005, 435);
     cm.LblComandoEnviar->setText(QStringLiteral("Comando a enviar:"));
     cm.LblComandoEnviar->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -161,25 +161,34 @@ void Form1::CrearControles()
     QPalette rojo = cm.LblComando->palette();
     rojo.setColor(QPalette::WindowText, QColor(255, 0, 0));
     cm.LblComando->setPalette(rojo);
-    cm.BtnEnviar = Boton(Crear<QPushButton>(area, "BtnEnviar", 2400, 1920, 975, 375),
-                      QStringLiteral("Enviar"));
+    cm.BtnEnviar
+        = Boton(Crear<QPushButton>(area, "BtnEnviar", 2400, 1920, 975, 375), QStringLiteral("Enviar"));
     cm.FrmModo = Crear<QGroupBox>(area, "FrmModo", 6480, 240, 1935, 1335);
     cm.FrmModo->setTitle(QStringLiteral("Modo Comando"));
     cm.FrmModo->hide();
     cm.OptDecimal = Opcion(Crear<QRadioButton>(cm.FrmModo, "OptDecimal", 120, 240, 1215, 375),
-                        QStringLiteral("Decimal"));
-    cm.OptTexto = Opcion(Crear<QRadioButton>(cm.FrmModo, "OptTexto", 120, 720, 735, 195),
-                      QStringLiteral("Texto"));
+                           QStringLiteral("Decimal"));
+    cm.OptTexto
+        = Opcion(Crear<QRadioButton>(cm.FrmModo, "OptTexto", 120, 720, 735, 195), QStringLiteral("Texto"));
     cm.OptHex = Opcion(Crear<QRadioButton>(cm.FrmModo, "OptHex", 120, 1080, 1215, 195),
-                    QStringLiteral("Hexadecimal"));
+                       QStringLiteral("Hexadecimal"));
 
     // Labels and the frame take no focus; hidden controls are skipped. Tab
     // stops only at the chosen option button, so the three stand together:
     // whichever format is chosen, the format comes before "Enviar".
-    const std::array<QWidget *, 13> orden{
-        cm.TxtIngresoComando, cm.BtnAceptar,      cm.BtnCancelar,  cm.OptDecimal,    cm.OptTexto,
-        cm.OptHex,            cm.BtnEnviar,       cf.CmbPuerto,    cf.CmbVelocidad,  cf.CmbBitsDatos,
-        cf.CmbParidad,        cf.CmbBitParada,    cf.BtnAceptarConfiguracion};
+    const std::array<QWidget *, 13> orden{cm.TxtIngresoComando,
+                                          cm.BtnAceptar,
+                                          cm.BtnCancelar,
+                                          cm.OptDecimal,
+                                          cm.OptTexto,
+                                          cm.OptHex,
+                                          cm.BtnEnviar,
+                                          cf.CmbPuerto,
+                                          cf.CmbVelocidad,
+                                          cf.CmbBitsDatos,
+                                          cf.CmbParidad,
+                                          cf.CmbBitParada,
+                                          cf.BtnAceptarConfiguracion};
     for (std::size_t i = 1; i < orden.size(); ++i)
         setTabOrder(orden[i - 1], orden[i]);
 }
@@ -331,8 +340,8 @@ void Form1::BtnMConfiguracion_Click()
 void Form1::BtnAceptar_Click()
 {
     QLabel *etiqueta = m_comando.LblComando;
-    const ResultadoComando resultado =
-        CodificarComando(m_comando.TxtIngresoComando->text(), ModoSeleccionado());
+    const ResultadoComando resultado
+        = CodificarComando(m_comando.TxtIngresoComando->text(), ModoSeleccionado());
     if (std::holds_alternative<Vacio>(resultado)) {
         MostrarMensaje(QStringLiteral("Campo de texto vacío"), QStringLiteral("Error texto"));
     } else if (const auto *bytes = std::get_if<QByteArray>(&resultado)) {

@@ -9,8 +9,7 @@ QFont FuenteSans(qreal puntos, bool negrita)
 {
     QFont fuente;
     fuente.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                        QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                        QStringLiteral("Arial")});
+                        QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
     fuente.setStyleHint(QFont::SansSerif);
     fuente.setPointSizeF(puntos);
     fuente.setBold(negrita);

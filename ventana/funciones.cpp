@@ -16,21 +16,27 @@
 
 void MostrarModoComando(const GrupoComando &grupo, bool visible)
 {
-    const std::array<QWidget *, 8> controles{
-        grupo.LblIngresoComando, grupo.TxtIngresoComando, grupo.BtnAceptar,
-        grupo.BtnCancelar,       grupo.LblComandoEnviar,  grupo.LblComando,
-        grupo.BtnEnviar,         grupo.FrmModo};
+    const std::array<QWidget *, 8> controles{grupo.LblIngresoComando, grupo.TxtIngresoComando,
+                                             grupo.BtnAceptar,        grupo.BtnCancelar,
+                                             grupo.LblComandoEnviar,  grupo.LblComando,
+                                             grupo.BtnEnviar,         grupo.FrmModo};
     for (QWidget *control : controles)
         control->setVisible(visible);
 }
 
 void MostrarModoConfiguracion(const GrupoConfiguracion &grupo, const MenusForm1 &menus, bool visible)
 {
-    const std::array<QWidget *, 11> controles{
-        grupo.LblPuerto,    grupo.CmbPuerto,    grupo.LblVelocidad,
-        grupo.CmbVelocidad, grupo.LblBitsDatos, grupo.CmbBitsDatos,
-        grupo.LblParidad,   grupo.CmbParidad,   grupo.LblBitParada,
-        grupo.CmbBitParada, grupo.BtnAceptarConfiguracion};
+    const std::array<QWidget *, 11> controles{grupo.LblPuerto,
+                                              grupo.CmbPuerto,
+                                              grupo.LblVelocidad,
+                                              grupo.CmbVelocidad,
+                                              grupo.LblBitsDatos,
+                                              grupo.CmbBitsDatos,
+                                              grupo.LblParidad,
+                                              grupo.CmbParidad,
+                                              grupo.LblBitParada,
+                                              grupo.CmbBitParada,
+                                              grupo.BtnAceptarConfiguracion};
     for (QWidget *control : controles)
         control->setVisible(visible);
     menus.BtnMConfiguracion->setEnabled(!visible);
@@ -63,9 +69,8 @@ void CargarListas(const GrupoConfiguracion &grupo)
 
 void LimpiarListas(const GrupoConfiguracion &grupo)
 {
-    const std::array<ListaEditable *, 5> listas{grupo.CmbBitParada, grupo.CmbBitsDatos,
-                                                grupo.CmbParidad, grupo.CmbPuerto,
-                                                grupo.CmbVelocidad};
+    const std::array<ListaEditable *, 5> listas{grupo.CmbBitParada, grupo.CmbBitsDatos, grupo.CmbParidad,
+                                                grupo.CmbPuerto, grupo.CmbVelocidad};
     for (ListaEditable *lista : listas)
         lista->clear();
     grupo.CmbBitsDatos->FijarTextoInicial(QStringLiteral("Bits de datos"));

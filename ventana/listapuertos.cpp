@@ -7,8 +7,7 @@
 
 ListaPuertos::ListaPuertos(QWidget *parent)
     : ListaEditable(parent)
-{
-}
+{}
 
 void ListaPuertos::FijarDescripcion(Describir describir)
 {

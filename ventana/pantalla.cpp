@@ -27,8 +27,8 @@ QByteArray Variable(const char *nombre)
 void SinPantalla(QtMsgType tipo, const QMessageLogContext &contexto, const QString &mensaje)
 {
     if (tipo == QtFatalMsg) {
-        const QByteArray texto =
-            "TQX necesita una sesión gráfica y no pudo conectarse con ninguna pantalla: DISPLAY "
+        const QByteArray texto
+            = "TQX necesita una sesión gráfica y no pudo conectarse con ninguna pantalla: DISPLAY "
             + Variable("DISPLAY") + " y WAYLAND_DISPLAY " + Variable("WAYLAND_DISPLAY")
             + ". Ábralo desde el escritorio, o desde una terminal de la sesión gráfica.\n";
         const int destino = ErrorReal >= 0 ? ErrorReal : STDERR_FILENO;

@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t tam
     const ModoComando modos[] = {ModoComando::Decimal, ModoComando::Hexadecimal, ModoComando::Texto};
     const ModoComando modo = modos[datos[0] % 3];
     const QLocale &locale = locales[(datos[0] / 3) % 2];
-    const QString texto = QString::fromUtf8(reinterpret_cast<const char *>(datos + 1),
-                                            static_cast<qsizetype>(tamano - 1));
+    const QString texto
+        = QString::fromUtf8(reinterpret_cast<const char *>(datos + 1), static_cast<qsizetype>(tamano - 1));
 
     ResultadoComando resultado;
     try {

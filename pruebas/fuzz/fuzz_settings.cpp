@@ -26,9 +26,12 @@ void Exigir(bool condicion)
 QString Parada(BitsParada parada)
 {
     switch (parada) {
-    case BitsParada::Uno: return QStringLiteral("1");
-    case BitsParada::UnoYMedio: return QStringLiteral("1.5");
-    case BitsParada::Dos: return QStringLiteral("2");
+    case BitsParada::Uno:
+        return QStringLiteral("1");
+    case BitsParada::UnoYMedio:
+        return QStringLiteral("1.5");
+    case BitsParada::Dos:
+        return QStringLiteral("2");
     }
     std::abort();
 }
@@ -37,8 +40,8 @@ QString Parada(BitsParada parada)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t tamano)
 {
-    const QString texto = QString::fromUtf8(reinterpret_cast<const char *>(datos),
-                                            static_cast<qsizetype>(tamano));
+    const QString texto
+        = QString::fromUtf8(reinterpret_cast<const char *>(datos), static_cast<qsizetype>(tamano));
     ConfiguracionLinea linea;
     try {
         linea = LeerSettings(texto);
