@@ -40,6 +40,11 @@ private Q_SLOTS:
     void nadaCortado();
 
 private:
+    // What the user brings up, and the window it is in.
+    QWidget *Configuracion() { return m_ventana.get(); }
+    QWidget *Comando();
+    QWidget *Acerca();
+
     std::unique_ptr<CapturaMensajes> m_mensajes;
     std::unique_ptr<TerminalPrueba> m_linea;
     std::unique_ptr<Form1> m_ventana;
@@ -110,36 +115,47 @@ void PruebaEscala::cleanup()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
+using Vista = QWidget *(PruebaEscala::*)();
+Q_DECLARE_METATYPE(Vista)
+
+QWidget *PruebaEscala::Comando()
+{
+    // 9600, 8 data bits, no parity, 1 stop bit, picked with the arrow keys.
+    const QList<std::pair<const char *, int>> elegidos{{"CmbPuerto", 0},
+                                                       {"CmbVelocidad", 4},
+                                                       {"CmbBitsDatos", 4},
+                                                       {"CmbParidad", 2},
+                                                       {"CmbBitParada", 0}};
+    for (const auto &[nombre, posicion] : elegidos)
+        ElegirConFlechas(m_ventana->findChild<QComboBox *>(QLatin1StringView(nombre)), posicion);
+    QTest::mouseClick(m_ventana->findChild<QPushButton *>(u"BtnAceptarConfiguracion"_s), Qt::LeftButton);
+    if (!m_ventana->Estado().PuertoAbierto)
+        return nullptr;
+    QTest::keyClicks(m_ventana->findChild<QLineEdit *>(u"TxtIngresoComando"_s), u"27 64"_s);
+    QTest::mouseClick(m_ventana->findChild<QPushButton *>(u"BtnAceptar"_s), Qt::LeftButton);
+    return m_ventana.get();
+}
+
+QWidget *PruebaEscala::Acerca()
+{
+    m_ventana->findChild<QAction *>(u"BtnM1Acerca"_s)->trigger();
+    Form2 *acerca = m_ventana->findChild<Form2 *>();
+    return acerca && QTest::qWaitForWindowExposed(acerca) ? acerca : nullptr;
+}
+
 void PruebaEscala::nadaCortado_data()
 {
-    QTest::addColumn<QString>("vista");
-    QTest::newRow("configuracion") << "configuracion";
-    QTest::newRow("comando") << "comando";
-    QTest::newRow("acerca") << "acerca";
+    QTest::addColumn<Vista>("vista");
+    QTest::newRow("configuracion") << &PruebaEscala::Configuracion;
+    QTest::newRow("comando") << &PruebaEscala::Comando;
+    QTest::newRow("acerca") << &PruebaEscala::Acerca;
 }
 
 void PruebaEscala::nadaCortado()
 {
-    QFETCH(QString, vista);
-    QWidget *ventana = m_ventana.get();
-    if (vista == u"comando") {
-        // 9600, 8 data bits, no parity, 1 stop bit, picked with the arrow keys.
-        const QList<std::pair<const char *, int>> elegidos{{"CmbPuerto", 0},
-                                                           {"CmbVelocidad", 4},
-                                                           {"CmbBitsDatos", 4},
-                                                           {"CmbParidad", 2},
-                                                           {"CmbBitParada", 0}};
-        for (const auto &[nombre, posicion] : elegidos)
-            ElegirConFlechas(m_ventana->findChild<QComboBox *>(QLatin1StringView(nombre)), posicion);
-        QTest::mouseClick(m_ventana->findChild<QPushButton *>(u"BtnAceptarConfiguracion"_s), Qt::LeftButton);
-        QVERIFY2(m_ventana->Estado().PuertoAbierto, qPrintable(m_mensajes->mensajes.value(0).first));
-        QTest::keyClicks(m_ventana->findChild<QLineEdit *>(u"TxtIngresoComando"_s), u"27 64"_s);
-        QTest::mouseClick(m_ventana->findChild<QPushButton *>(u"BtnAceptar"_s), Qt::LeftButton);
-    } else if (vista == u"acerca") {
-        m_ventana->findChild<QAction *>(u"BtnM1Acerca"_s)->trigger();
-        ventana = m_ventana->findChild<Form2 *>();
-        QVERIFY(ventana && QTest::qWaitForWindowExposed(ventana));
-    }
+    QFETCH(Vista, vista);
+    QWidget *ventana = (this->*vista)();
+    QVERIFY2(ventana, qPrintable(m_mensajes->mensajes.value(0).first));
     const QStringList cortados = Cortados(ventana);
     QVERIFY2(cortados.isEmpty(),
              qPrintable(u"a %1×: "_s.arg(qgetenv("QT_SCALE_FACTOR").constData()) + cortados.join(u", ")));

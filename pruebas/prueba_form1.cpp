@@ -7,9 +7,6 @@
 #include "terminalprueba.h"
 #include "ventana/form1.h"
 #include "ventana/form2.h"
-#include "ventana/funciones.h"
-#include "ventana/listaeditable.h"
-#include "ventana/listapuertos.h"
 #include "ventana/traduccionqt.h"
 #include "comando/paginaprueba.h"
 
@@ -38,6 +35,10 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(ParametrosSerie)
+
+class PruebaForm1;
+using Momento = QWidget *(PruebaForm1::*)();
+Q_DECLARE_METATYPE(Momento)
 
 // What the user does to the box that shows while the port closes, or to the
 // window behind it.
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void menuDelComandoEnCastellano();
     void arbolDeAccesibilidad_data();
     void arbolDeAccesibilidad();
+    void etiquetaRojaParaUnLector();
     void cancelar();
     void cambioDeModo();
     void falloTrasExito();
@@ -87,7 +89,7 @@ private Q_SLOTS:
     void puertoDesaparece();
     void acercaReusoYRecreacion();
     void cerrarEntregaLoEncolado();
-    void listasDobladasYLimpias();
+    void listasVuelvenComoAlEmpezar();
 
 private:
     template <typename T>
@@ -110,16 +112,14 @@ private:
     void Preparar(const QString &texto);
     void Clic(const char *boton) { QTest::mouseClick(Boton(boton), Qt::LeftButton); }
     bool EnEstadoComando() const;
-    // The configuration group, as the window hands it to Funciones.
-    GrupoConfiguracion Grupo() const
-    {
-        return {Control<QLabel>("LblPuerto"),    Control<ListaPuertos>("CmbPuerto"),
-                Control<QLabel>("LblVelocidad"), Control<ListaEditable>("CmbVelocidad"),
-                Control<QLabel>("LblBitsDatos"), Control<ListaEditable>("CmbBitsDatos"),
-                Control<QLabel>("LblParidad"),   Control<ListaEditable>("CmbParidad"),
-                Control<QLabel>("LblBitParada"), Control<ListaEditable>("CmbBitParada"),
-                Boton("BtnAceptarConfiguracion")};
-    }
+    // Where the user is when the window is read as a screen reader reads it.
+    QWidget *AlEmpezar() { return m_ventana.get(); }
+    QWidget *TrasElegir();
+    QWidget *ConUnComando();
+    QWidget *EnAcerca();
+    // Empty when every list is as the window starts: its items once, none
+    // chosen, its initial text; else what is not.
+    QString ListasComoAlEmpezar() const;
     bool EnEstadoConfiguracion() const;
 
     std::unique_ptr<CapturaMensajes> m_mensajes;
@@ -209,6 +209,13 @@ void PruebaForm1::estadoInicial()
     QVERIFY(Control<QMenu>("BtnMAyuda")->menuAction()->isEnabled());
     QVERIFY(Control<QRadioButton>("OptDecimal")->isChecked());
     QCOMPARE(QApplication::focusWidget(), Lista("CmbPuerto"));
+    QVERIFY2(ListasComoAlEmpezar().isEmpty(), qPrintable(ListasComoAlEmpezar()));
+    QCOMPARE(m_ventana->Estado().Parametros, ParametrosSerie{});
+    QVERIFY(m_mensajes->mensajes.isEmpty());
+}
+
+QString PruebaForm1::ListasComoAlEmpezar() const
+{
     const QList<std::pair<const char *, int>> listas{{"CmbPuerto", 9},
                                                      {"CmbVelocidad", 11},
                                                      {"CmbBitsDatos", 5},
@@ -217,12 +224,14 @@ void PruebaForm1::estadoInicial()
     const QStringList textos{"Puerto", "Velocidad", "Bits de datos", "Paridad", "Bits de parada"};
     for (qsizetype i = 0; i < listas.size(); ++i) {
         QComboBox *lista = Lista(listas[i].first);
-        QCOMPARE(lista->count(), listas[i].second);
-        QCOMPARE(lista->currentIndex(), -1);
-        QCOMPARE(lista->currentText(), textos[i]);
+        if (lista->count() != listas[i].second || lista->currentIndex() != -1
+            || lista->currentText() != textos[i])
+            return u"%1: %2 elementos, el %3 elegido, «%4»"_s.arg(QLatin1StringView(listas[i].first))
+                .arg(lista->count())
+                .arg(lista->currentIndex())
+                .arg(lista->currentText());
     }
-    QCOMPARE(m_ventana->Estado().Parametros.Puerto, qint16(0));
-    QVERIFY(m_mensajes->mensajes.isEmpty());
+    return {};
 }
 
 void PruebaForm1::geometria_data()
@@ -326,12 +335,7 @@ void PruebaForm1::elegirItem()
     elegir("CmbBitsDatos", 0);
     elegir("CmbParidad", 1);
     elegir("CmbBitParada", 2);
-    const ParametrosSerie &p = m_ventana->Estado().Parametros;
-    QCOMPARE(p.Puerto, qint16(2));
-    QCOMPARE(p.Velocidad, qint16(11));
-    QCOMPARE(p.BitsDatos, qint16(1));
-    QCOMPARE(p.Paridad, qint16(2));
-    QCOMPARE(p.BitParada, qint16(3));
+    QCOMPARE(m_ventana->Estado().Parametros, (ParametrosSerie{2, 11, 1, 2, 3}));
     QCOMPARE(Lista("CmbVelocidad")->currentText(), u"128000"_s);
     QVERIFY(m_mensajes->mensajes.isEmpty());
 }
@@ -546,11 +550,32 @@ void PruebaForm1::menuDelComandoEnCastellano()
 
 void PruebaForm1::arbolDeAccesibilidad_data()
 {
-    QTest::addColumn<QString>("momento");
-    QTest::newRow("al empezar") << "inicio";
-    QTest::newRow("tras elegir") << "elegido";
-    QTest::newRow("grupo de comando") << "comando";
-    QTest::newRow("acerca") << "acerca";
+    QTest::addColumn<Momento>("momento");
+    QTest::newRow("al empezar") << &PruebaForm1::AlEmpezar;
+    QTest::newRow("tras elegir") << &PruebaForm1::TrasElegir;
+    QTest::newRow("grupo de comando") << &PruebaForm1::ConUnComando;
+    QTest::newRow("acerca") << &PruebaForm1::EnAcerca;
+}
+
+QWidget *PruebaForm1::TrasElegir()
+{
+    ElegirConRaton(Lista("CmbPuerto"), 0);
+    ElegirConRaton(Lista("CmbVelocidad"), 4);
+    return m_ventana.get();
+}
+
+QWidget *PruebaForm1::ConUnComando()
+{
+    Configurar();
+    Preparar(u"27 64"_s);
+    return m_ventana.get();
+}
+
+QWidget *PruebaForm1::EnAcerca()
+{
+    Accion("BtnM1Acerca")->trigger();
+    Form2 *acerca = m_ventana->findChild<Form2 *>();
+    return acerca && QTest::qWaitForWindowExposed(acerca) ? acerca : nullptr;
 }
 
 void PruebaForm1::arbolDeAccesibilidad()
@@ -558,22 +583,9 @@ void PruebaForm1::arbolDeAccesibilidad()
     // Read as a screen reader reads it, over Qt's accessibility interfaces:
     // every control it can land on has a name, and each list and the command
     // box say which label is theirs.
-    QFETCH(QString, momento);
-    QWidget *ventana = m_ventana.get();
-    if (momento != u"inicio") {
-        ElegirConRaton(Lista("CmbPuerto"), 0);
-        ElegirConRaton(Lista("CmbVelocidad"), 4);
-    }
-    if (momento == u"comando") {
-        Configurar();
-        Preparar(u"27 64"_s);
-    }
-    if (momento == u"acerca") {
-        Accion("BtnM1Acerca")->trigger();
-        ventana = m_ventana->findChild<Form2 *>();
-        QVERIFY(ventana);
-        QVERIFY(QTest::qWaitForWindowExposed(ventana));
-    }
+    QFETCH(Momento, momento);
+    QWidget *ventana = (this->*momento)();
+    QVERIFY(ventana);
 
     const QList<QAccessible::Role> interactivos{QAccessible::PushButton, QAccessible::RadioButton,
                                                 QAccessible::ComboBox,   QAccessible::EditableText,
@@ -601,17 +613,19 @@ void PruebaForm1::arbolDeAccesibilidad()
     recorrer(QAccessible::queryAccessibleInterface(ventana));
     QVERIFY(vistos > 2);
     QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(u"; ")));
+}
 
-    if (momento == u"comando") {
-        // What the label shows and the exact bytes reach a screen reader on
-        // purpose, not only the eye and a mouse tooltip.
-        QAccessibleInterface *etiqueta = QAccessible::queryAccessibleInterface(Control<QLabel>("LblComando"));
-        QCOMPARE(etiqueta->text(QAccessible::Description), u"^[@ (1B 40 en hexadecimal)"_s);
-        QCOMPARE(Control<QLabel>("LblComando")->toolTip(), u"1B 40"_s);
-        QCOMPARE(etiqueta->text(QAccessible::Name), u"Comando a enviar"_s);
-        Clic("BtnCancelar");
-        QVERIFY(etiqueta->text(QAccessible::Description).isEmpty());
-    }
+void PruebaForm1::etiquetaRojaParaUnLector()
+{
+    // What the label shows and the exact bytes reach a screen reader on
+    // purpose, not only the eye and a mouse tooltip.
+    ConUnComando();
+    QAccessibleInterface *etiqueta = QAccessible::queryAccessibleInterface(Control<QLabel>("LblComando"));
+    QCOMPARE(etiqueta->text(QAccessible::Description), u"^[@ (1B 40 en hexadecimal)"_s);
+    QCOMPARE(etiqueta->text(QAccessible::Name), u"Comando a enviar"_s);
+    QCOMPARE(Control<QLabel>("LblComando")->toolTip(), u"1B 40"_s);
+    Clic("BtnCancelar");
+    QVERIFY(etiqueta->text(QAccessible::Description).isEmpty());
 }
 
 void PruebaForm1::cancelar()
@@ -990,19 +1004,19 @@ void PruebaForm1::cerrarEntregaLoEncolado()
     QCOMPARE(m_linea1->Leer(esperado.size()), esperado);
 }
 
-void PruebaForm1::listasDobladasYLimpias()
+void PruebaForm1::listasVuelvenComoAlEmpezar()
 {
-    ElegirConRaton(Lista("CmbParidad"), 1);
-    CargarListas(Grupo());
-    QCOMPARE(Lista("CmbParidad")->count(), 6);
-    QCOMPARE(Lista("CmbParidad")->currentText(), u"Impar"_s);
-    LimpiarListas(Grupo());
-    QCOMPARE(Lista("CmbParidad")->count(), 0);
-    QCOMPARE(Lista("CmbParidad")->currentIndex(), -1);
-    QCOMPARE(Lista("CmbParidad")->currentText(), u"Paridad"_s);
-    QCOMPARE(Lista("CmbBitParada")->currentText(), u"Bits de parada"_s);
-    // Neither is a pick by the user.
-    QCOMPARE(m_ventana->Estado().Parametros.Paridad, qint16(2));
+    // Back at the line settings, again and again, each list holds its items
+    // once, shows its initial text, and nothing is chosen; refilling the
+    // lists is no pick of the user's.
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        Configurar();
+        QVERIFY(EnEstadoComando());
+        QTest::keyClick(m_ventana.get(), Qt::Key_C, Qt::AltModifier);
+        QVERIFY(EnEstadoConfiguracion());
+        QVERIFY2(ListasComoAlEmpezar().isEmpty(), qPrintable(ListasComoAlEmpezar()));
+        QCOMPARE(m_ventana->Estado().Parametros, ParametrosSerie{});
+    }
     QVERIFY(m_mensajes->mensajes.isEmpty());
 }
 

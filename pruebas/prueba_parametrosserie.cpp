@@ -134,11 +134,7 @@ void PruebaParametrosSerie::elegirItem()
 
     ParametrosSerie parametros;
     const std::optional<Aviso> aviso = GuardarItem(parametros, lista, static_cast<qint16>(posicion));
-    QCOMPARE(parametros.Puerto, esperado.Puerto);
-    QCOMPARE(parametros.Velocidad, esperado.Velocidad);
-    QCOMPARE(parametros.BitsDatos, esperado.BitsDatos);
-    QCOMPARE(parametros.Paridad, esperado.Paridad);
-    QCOMPARE(parametros.BitParada, esperado.BitParada);
+    QCOMPARE(parametros, esperado);
     const std::optional<Aviso> avisoEsperado
         = mensaje.isEmpty() ? std::nullopt : std::optional<Aviso>(Aviso{mensaje, "Error Fatal"});
     QCOMPARE(aviso, avisoEsperado);

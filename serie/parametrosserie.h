@@ -20,6 +20,8 @@ struct ParametrosSerie {
     qint16 BitsDatos = 0;
     qint16 Paridad = 0;
     qint16 BitParada = 0;
+
+    bool operator==(const ParametrosSerie &) const = default;
 };
 
 enum class ListaSerie { Puerto, Velocidad, BitsDatos, Paridad, BitParada };
