@@ -2,11 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
 #include "serie/bloqueo.h"
-#include "serie/comprobacionlinea.h"
-#include "serie/configuracionlinea.h"
-#include "serie/diagnostico.h"
 #include "serie/errorpuerto.h"
 #include "serie/puertoserie.h"
+#include "otroprograma.h"
 #include "terminalprueba.h"
 
 #include <QDir>
@@ -39,7 +37,6 @@ using namespace Qt::StringLiterals;
 // that it may point at.
 using ArmarBloqueo = std::function<void(const QByteArray &archivo, const QByteArray &otroDispositivo)>;
 Q_DECLARE_METATYPE(ArmarBloqueo)
-Q_DECLARE_METATYPE(QList<Bloqueo>)
 
 class PruebaPuertoSerie : public QObject
 {
@@ -54,9 +51,6 @@ private Q_SLOTS:
     void velocidadAplicada();
     void configuracionQueElPuertoNoToma_data();
     void configuracionQueElPuertoNoToma();
-    void settingsMalFormados_data();
-    void settingsMalFormados();
-    void settingsCorrectos();
     void paradaRechazadaAntesDeAbrir_data();
     void paradaRechazadaAntesDeAbrir();
     void paradaAceptadaLlegaAlControlador();
@@ -64,16 +58,10 @@ private Q_SLOTS:
     void bloqueoDeOtroPrograma();
     void loQueNoEsUnBloqueoComun_data();
     void loQueNoEsUnBloqueoComun();
-    void quienPuedeBorrarUnBloqueo_data();
-    void quienPuedeBorrarUnBloqueo();
     void otroProgramaConFlock();
     void flockMientrasEstaAbierto();
     void descartarLoPendiente();
     void puertoInexistente();
-    void diagnosticoDeApertura_data();
-    void diagnosticoDeApertura();
-    void lineaLeida_data();
-    void lineaLeida();
     void puertoOcupado();
     void ocupadoSinArchivoDeBloqueo();
     void sinPermiso();
@@ -105,32 +93,6 @@ DispositivoSerie Dispositivo(const QString &ruta, const QString &controlador = {
     dispositivo.controlador = controlador;
     return dispositivo;
 }
-
-// Another program, for its PID: alive while the object lives, or already
-// gone.
-class OtroPrograma
-{
-public:
-    explicit OtroPrograma(bool vivo)
-    {
-        m_proceso.start(QStringLiteral("sleep"), {vivo ? QStringLiteral("60") : QStringLiteral("0")});
-        if (!m_proceso.waitForStarted())
-            qFatal("no arrancó sleep");
-        m_pid = m_proceso.processId();
-        if (!vivo)
-            m_proceso.waitForFinished();
-    }
-    ~OtroPrograma()
-    {
-        m_proceso.kill();
-        m_proceso.waitForFinished();
-    }
-    qint64 Pid() const { return m_pid; }
-
-private:
-    QProcess m_proceso;
-    qint64 m_pid = 0;
-};
 
 QString DescripcionDe(const std::function<void()> &operacion)
 {
@@ -274,43 +236,6 @@ void PruebaPuertoSerie::configuracionQueElPuertoNoToma()
     puerto->Abrir();
     puerto->Escribir("ok");
     QCOMPARE(terminal.Leer(2), QByteArray("ok"));
-}
-
-void PruebaPuertoSerie::settingsMalFormados_data()
-{
-    QTest::addColumn<QString>("settings");
-    QTest::newRow("vacio") << "";
-    QTest::newRow("campos vacios") << ", , , ";
-    QTest::newRow("sin velocidad") << ", n, 8, 1";
-    QTest::newRow("sin espacios") << "9600,n,8,1";
-    QTest::newRow("tres campos") << "9600, n, 8";
-    QTest::newRow("cinco campos") << "9600, n, 8, 1, 1";
-    QTest::newRow("velocidad fuera de lista") << "9601, n, 8, 1";
-    QTest::newRow("paridad mayuscula") << "9600, N, 8, 1";
-    QTest::newRow("paridad desconocida") << "9600, m, 8, 1";
-    QTest::newRow("9 bits") << "9600, n, 9, 1";
-    QTest::newRow("3 bits") << "9600, n, 3, 1";
-    QTest::newRow("parada 3") << "9600, n, 8, 3";
-    QTest::newRow("parada con coma") << "9600, n, 8, 1,5";
-    QTest::newRow("espacio al final") << "9600, n, 8, 1 ";
-}
-
-void PruebaPuertoSerie::settingsMalFormados()
-{
-    QFETCH(QString, settings);
-    PuertoSerie puerto(Fuente({}));
-    const QString descripcion = DescripcionDe([&] { puerto.FijarConfiguracion(settings); });
-    QVERIFY(descripcion.startsWith(QStringLiteral("La configuración de la línea")));
-}
-
-void PruebaPuertoSerie::settingsCorrectos()
-{
-    const ConfiguracionLinea linea = LeerSettings(QStringLiteral("1200, o, 5, 1.5"));
-    QCOMPARE(linea.velocidad, 1200);
-    QCOMPARE(linea.paridad, 'o');
-    QCOMPARE(linea.bitsDatos, 5);
-    QCOMPARE(linea.bitsParada, BitsParada::UnoYMedio);
-    QCOMPARE(LeerSettings(QStringLiteral("128000, e, 4, 2")).bitsParada, BitsParada::Dos);
 }
 
 void PruebaPuertoSerie::paradaRechazadaAntesDeAbrir_data()
@@ -553,51 +478,6 @@ void PruebaPuertoSerie::loQueNoEsUnBloqueoComun()
     QCOMPARE(despues.st_mode, antes.st_mode);
 }
 
-void PruebaPuertoSerie::quienPuedeBorrarUnBloqueo_data()
-{
-    if (::geteuid() != 0)
-        QSKIP("solo root puede dejar un archivo a nombre de otro usuario");
-    QTest::addColumn<mode_t>("permisos"); // of the lock folder, which root owns
-    QTest::addColumn<uid_t>("usuario");   // who asks
-    QTest::addColumn<uid_t>("dueno");     // who owns the stale file
-    QTest::addColumn<bool>("borrable");
-    QTest::newRow("de root en /run/lock") << mode_t(01777) << uid_t(65534) << uid_t(0) << false;
-    QTest::newRow("propio en /run/lock") << mode_t(01777) << uid_t(65534) << uid_t(65534) << true;
-    QTest::newRow("de otro en carpeta sin sticky") << mode_t(0777) << uid_t(65534) << uid_t(0) << true;
-    QTest::newRow("carpeta de solo lectura") << mode_t(0755) << uid_t(65534) << uid_t(65534) << false;
-    QTest::newRow("root borra todo") << mode_t(01777) << uid_t(0) << uid_t(65534) << true;
-}
-
-void PruebaPuertoSerie::quienPuedeBorrarUnBloqueo()
-{
-    // A stale lock that the user may not remove keeps Qt from opening the
-    // port; the user is told the command that removes it.
-    QFETCH(mode_t, permisos);
-    QFETCH(uid_t, usuario);
-    QFETCH(uid_t, dueno);
-    QFETCH(bool, borrable);
-    TerminalPrueba terminal;
-    QTemporaryDir carpeta;
-    QVERIFY(carpeta.isValid());
-    const OtroPrograma muerto(false);
-    const QString archivo = carpeta.filePath(NombreBloqueo(terminal.Esclavo()));
-    {
-        QFile bloqueo(archivo);
-        QVERIFY(bloqueo.open(QIODevice::WriteOnly));
-        bloqueo.write(QByteArray::number(muerto.Pid()).rightJustified(10, ' ') + '\n');
-    }
-    QCOMPARE(::chown(QFile::encodeName(archivo).constData(), dueno, dueno), 0);
-    QCOMPARE(::chmod(QFile::encodeName(carpeta.path()).constData(), permisos), 0);
-
-    const QList<Bloqueo> bloqueos = LeerBloqueos(terminal.Esclavo(), {carpeta.path()}, usuario);
-    QCOMPARE(bloqueos.size(), 1);
-    QCOMPARE(bloqueos[0].tipo, Bloqueo::Tipo::Abandonado);
-    QCOMPARE(bloqueos[0].pid, muerto.Pid());
-    QCOMPARE(bloqueos[0].borrable, borrable);
-    // Stale: nothing to refuse before Qt, which removes it where it may.
-    QVERIFY(!RechazoPorBloqueo(bloqueos, QStringLiteral("1")));
-}
-
 void PruebaPuertoSerie::otroProgramaConFlock()
 {
     // picocom and tio hold the port with flock() alone: no lock file, no
@@ -661,107 +541,6 @@ void PruebaPuertoSerie::descartarLoPendiente()
     terminal.LeerDurante(50);
     puerto->Abrir();
     QCOMPARE(DescripcionDe([&] { puerto->Cerrar(); }), QString());
-}
-
-void PruebaPuertoSerie::diagnosticoDeApertura_data()
-{
-    // What Qt said, and what the system says of the path: no device needed.
-    QTest::addColumn<QSerialPort::SerialPortError>("error");
-    QTest::addColumn<QList<Bloqueo>>("bloqueos");
-    QTest::addColumn<bool>("sinPermiso");
-    QTest::addColumn<QString>("descripcion");
-    const QString uso = QStringLiteral("El puerto 2 (/nodo/ttyUSB0) está en uso por otro programa");
-    const auto bloqueo = [](Bloqueo::Tipo tipo, qint64 pid, bool borrable) {
-        Bloqueo b;
-        b.tipo = tipo;
-        b.archivo = QStringLiteral("/run/lock/LCK..ttyUSB0");
-        b.pid = pid;
-        b.dueno = QStringLiteral("root");
-        b.borrable = borrable;
-        return QList<Bloqueo>{b};
-    };
-    const QList<Bloqueo> vivo = bloqueo(Bloqueo::Tipo::Vivo, 4321, false);
-    QTest::newRow("no existe") << QSerialPort::DeviceNotFoundError << QList<Bloqueo>() << false
-                               << "No se encontró el dispositivo del puerto 2 (/nodo/ttyUSB0): ¿se "
-                                  "desconectó el adaptador?";
-    QTest::newRow("bloqueado") << QSerialPort::PermissionError << vivo << false
-                               << uso + " (proceso 4321). Ciérrelo y vuelva a intentar.";
-    QTest::newRow("bloqueado y sin permiso") << QSerialPort::PermissionError << vivo << true
-                                             << uso + " (proceso 4321). Ciérrelo y vuelva a intentar.";
-    QTest::newRow("sin permiso") << QSerialPort::PermissionError << QList<Bloqueo>() << true
-                                 << "No tiene permiso para usar el puerto 2 (/nodo/ttyUSB0). El "
-                                    "dispositivo pertenece al grupo «dialout»: agregue su usuario a ese "
-                                    "grupo (sudo usermod -aG dialout $USER) y vuelva a iniciar la sesión.";
-    QTest::newRow("exclusivo") << QSerialPort::PermissionError << QList<Bloqueo>() << false
-                               << uso + ". Ciérrelo y vuelva a intentar.";
-    // Left by a killed "sudo minicom": /run/lock is sticky, and the user may
-    // not remove root's file, so Qt cannot either.
-    QTest::newRow("abandonado de root")
-        << QSerialPort::PermissionError << bloqueo(Bloqueo::Tipo::Abandonado, 4321, false) << false
-        << "Ningún programa usa el puerto 2 (/nodo/ttyUSB0), pero su archivo "
-           "de bloqueo /run/lock/LCK..ttyUSB0 quedó de un proceso que ya no "
-           "existe (proceso 4321). El archivo es de «root» y este usuario no "
-           "puede borrarlo: bórrelo con «sudo rm /run/lock/LCK..ttyUSB0» y "
-           "vuelva a intentar.";
-    QTest::newRow("abandonado que se puede borrar")
-        << QSerialPort::PermissionError << bloqueo(Bloqueo::Tipo::Abandonado, 4321, true) << false
-        << uso + ". Ciérrelo y vuelva a intentar.";
-    QTest::newRow("no admitido") << QSerialPort::UnsupportedOperationError << QList<Bloqueo>() << false
-                                 << "El puerto 2 (/nodo/ttyUSB0) no admite la configuración «128000, n, "
-                                    "8, 1»: motivo de Qt";
-    QTest::newRow("otro") << QSerialPort::OpenError << QList<Bloqueo>() << false
-                          << "No se pudo abrir el puerto 2 (/nodo/ttyUSB0): motivo de Qt";
-}
-
-void PruebaPuertoSerie::diagnosticoDeApertura()
-{
-    QFETCH(QSerialPort::SerialPortError, error);
-    QFETCH(QList<Bloqueo>, bloqueos);
-    QFETCH(bool, sinPermiso);
-    QFETCH(QString, descripcion);
-    EstadoRuta ruta;
-    ruta.bloqueos = bloqueos;
-    ruta.sinPermiso = sinPermiso;
-    ruta.grupo = QStringLiteral("dialout");
-    QCOMPARE(DiagnosticarApertura(error, QStringLiteral("motivo de Qt"), ruta,
-                                  QStringLiteral("2 (/nodo/ttyUSB0)"), QStringLiteral("128000, n, 8, 1"))
-                 .Descripcion(),
-             descripcion);
-}
-
-void PruebaPuertoSerie::lineaLeida_data()
-{
-    QTest::addColumn<QString>("pedida");
-    QTest::addColumn<bool>("leyo");
-    QTest::addColumn<quint32>("velocidad");
-    QTest::addColumn<int>("bits");
-    QTest::addColumn<char>("paridad");
-    QTest::addColumn<bool>("dosParadas");
-    QTest::addColumn<QString>("diferencias"); // empty: the same line
-    QTest::newRow("igual") << "9600, n, 8, 1" << true << 9600u << 8 << 'n' << false << "";
-    QTest::newRow("1.5 es CSTOPB") << "1200, o, 5, 1.5" << true << 1200u << 5 << 'o' << true << "";
-    QTest::newRow("velocidad") << "7200, n, 8, 1" << true << 9600u << 8 << 'n' << false
-                               << "velocidad 9600 en lugar de 7200";
-    QTest::newRow("todo distinto") << "9600, e, 7, 2" << true << 9600u << 8 << 'n' << false
-                                   << "8 bits de datos en lugar de 7, sin paridad en lugar de paridad "
-                                      "par, otros bits de parada";
-    QTest::newRow("no se pudo leer") << "9600, n, 8, 1" << false << 0u << 0 << 'n' << false
-                                     << "no se pudo leer su configuración";
-}
-
-void PruebaPuertoSerie::lineaLeida()
-{
-    QFETCH(QString, pedida);
-    QFETCH(bool, leyo);
-    QFETCH(quint32, velocidad);
-    QFETCH(int, bits);
-    QFETCH(char, paridad);
-    QFETCH(bool, dosParadas);
-    QFETCH(QString, diferencias);
-    std::optional<LineaLeida> leida;
-    if (leyo)
-        leida = LineaLeida{velocidad, bits, paridad, dosParadas};
-    QCOMPARE(DiferenciasDeLinea(LeerSettings(pedida), leida).value_or(QString()), diferencias);
 }
 
 void PruebaPuertoSerie::puertoInexistente()

@@ -5,9 +5,14 @@
 # device and ignores exclusive use, so the permission and busy-port paths
 # only show as another user. The program is copied to a folder that nobody
 # can read, since the clone may sit in a private home folder. Skipped (77),
-# with the reason, only where there is no such user.
+# with the reason, where there is no such user, and where it is not root
+# that runs the tests: they have run unprivileged already.
 set -eu
 programa=$1
+if [ "$(id -u)" -ne 0 ]; then
+    echo "OMITIDA: las pruebas ya corren como un usuario sin privilegios, no como root"
+    exit 77
+fi
 if ! id nobody >/dev/null 2>&1 || ! command -v runuser >/dev/null 2>&1; then
     echo "OMITIDA: no hay usuario nobody o no hay runuser en este sistema"
     exit 77

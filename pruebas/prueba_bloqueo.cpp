@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Cía. Zarvel
+
+#include "otroprograma.h"
+#include "serie/bloqueo.h"
+#include "serie/diagnostico.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+class PruebaBloqueo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void quienPuedeBorrarUnBloqueo_data();
+    void quienPuedeBorrarUnBloqueo();
+};
+
+void PruebaBloqueo::quienPuedeBorrarUnBloqueo_data()
+{
+    if (::geteuid() != 0)
+        QSKIP("solo root puede dejar un archivo a nombre de otro usuario");
+    QTest::addColumn<mode_t>("permisos"); // of the lock folder, which root owns
+    QTest::addColumn<uid_t>("usuario");   // who asks
+    QTest::addColumn<uid_t>("dueno");     // who owns the stale file
+    QTest::addColumn<bool>("borrable");
+    QTest::newRow("de root en /run/lock") << mode_t(01777) << uid_t(65534) << uid_t(0) << false;
+    QTest::newRow("propio en /run/lock") << mode_t(01777) << uid_t(65534) << uid_t(65534) << true;
+    QTest::newRow("de otro en carpeta sin sticky") << mode_t(0777) << uid_t(65534) << uid_t(0) << true;
+    QTest::newRow("carpeta de solo lectura") << mode_t(0755) << uid_t(65534) << uid_t(65534) << false;
+    QTest::newRow("root borra todo") << mode_t(01777) << uid_t(0) << uid_t(65534) << true;
+}
+
+void PruebaBloqueo::quienPuedeBorrarUnBloqueo()
+{
+    // A stale lock that the user may not remove keeps Qt from opening the
+    // port; the user is told the command that removes it.
+    QFETCH(mode_t, permisos);
+    QFETCH(uid_t, usuario);
+    QFETCH(uid_t, dueno);
+    QFETCH(bool, borrable);
+    const QString ruta = QStringLiteral("/nodo/ttyS0");
+    QTemporaryDir carpeta;
+    QVERIFY(carpeta.isValid());
+    const OtroPrograma muerto(false);
+    const QString archivo = carpeta.filePath(NombreBloqueo(ruta));
+    {
+        QFile bloqueo(archivo);
+        QVERIFY(bloqueo.open(QIODevice::WriteOnly));
+        bloqueo.write(QByteArray::number(muerto.Pid()).rightJustified(10, ' ') + '\n');
+    }
+    QCOMPARE(::chown(QFile::encodeName(archivo).constData(), dueno, dueno), 0);
+    QCOMPARE(::chmod(QFile::encodeName(carpeta.path()).constData(), permisos), 0);
+
+    const QList<Bloqueo> bloqueos = LeerBloqueos(ruta, {carpeta.path()}, usuario);
+    QCOMPARE(bloqueos.size(), 1);
+    QCOMPARE(bloqueos[0].tipo, Bloqueo::Tipo::Abandonado);
+    QCOMPARE(bloqueos[0].pid, muerto.Pid());
+    QCOMPARE(bloqueos[0].borrable, borrable);
+    // Stale: nothing to refuse before Qt, which removes it where it may.
+    QVERIFY(!RechazoPorBloqueo(bloqueos, QStringLiteral("1")));
+}
+
+QTEST_GUILESS_MAIN(PruebaBloqueo)
+#include "prueba_bloqueo.moc"

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Cía. Zarvel
+
+#include "serie/comprobacionlinea.h"
+#include "serie/configuracionlinea.h"
+#include "serie/lineaterminal.h"
+
+#include <QTest>
+
+#include <optional>
+
+class PruebaComprobacionLinea : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lineaLeida_data();
+    void lineaLeida();
+};
+
+void PruebaComprobacionLinea::lineaLeida_data()
+{
+    QTest::addColumn<QString>("pedida");
+    QTest::addColumn<bool>("leyo");
+    QTest::addColumn<quint32>("velocidad");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<char>("paridad");
+    QTest::addColumn<bool>("dosParadas");
+    QTest::addColumn<QString>("diferencias"); // empty: the same line
+    QTest::newRow("igual") << "9600, n, 8, 1" << true << 9600u << 8 << 'n' << false << "";
+    QTest::newRow("1.5 es CSTOPB") << "1200, o, 5, 1.5" << true << 1200u << 5 << 'o' << true << "";
+    QTest::newRow("velocidad") << "7200, n, 8, 1" << true << 9600u << 8 << 'n' << false
+                               << "velocidad 9600 en lugar de 7200";
+    QTest::newRow("todo distinto") << "9600, e, 7, 2" << true << 9600u << 8 << 'n' << false
+                                   << "8 bits de datos en lugar de 7, sin paridad en lugar de paridad "
+                                      "par, otros bits de parada";
+    QTest::newRow("no se pudo leer") << "9600, n, 8, 1" << false << 0u << 0 << 'n' << false
+                                     << "no se pudo leer su configuración";
+}
+
+void PruebaComprobacionLinea::lineaLeida()
+{
+    QFETCH(QString, pedida);
+    QFETCH(bool, leyo);
+    QFETCH(quint32, velocidad);
+    QFETCH(int, bits);
+    QFETCH(char, paridad);
+    QFETCH(bool, dosParadas);
+    QFETCH(QString, diferencias);
+    std::optional<LineaLeida> leida;
+    if (leyo)
+        leida = LineaLeida{velocidad, bits, paridad, dosParadas};
+    QCOMPARE(DiferenciasDeLinea(LeerSettings(pedida), leida).value_or(QString()), diferencias);
+}
+
+QTEST_GUILESS_MAIN(PruebaComprobacionLinea)
+#include "prueba_comprobacionlinea.moc"
