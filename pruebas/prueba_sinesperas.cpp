@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Cía. Zarvel
+
+// The event loop never waits: a heartbeat timer measures its longest stall
+// while the window starts, while it sends, and while it closes a port whose
+// device stopped reading. ctest runs it alone, so that other tests do not
+// take the processor from it.
+
+#include "capturamensajes.h"
+#include "teclado.h"
+#include "terminalprueba.h"
+#include "ventana/form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The longest time between two beats of a 1 ms timer while it lives.
+class Latido
+{
+public:
+    Latido()
+    {
+        m_reloj.setTimerType(Qt::PreciseTimer);
+        m_reloj.setInterval(1);
+        QObject::connect(&m_reloj, &QTimer::timeout, [this] { m_peor = qMax(m_peor, m_desde.restart()); });
+        m_desde.start();
+        m_reloj.start();
+    }
+    qint64 PeorMs() const { return qMax(m_peor, m_desde.elapsed()); }
+
+private:
+    QTimer m_reloj;
+    QElapsedTimer m_desde;
+    qint64 m_peor = 0;
+};
+
+constexpr qint64 EsperaMaximaMs = 20;
+
+} // namespace
+
+class PruebaSinEsperas : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void alEmpezar();
+    void alEnviar();
+    void alCerrarConLaLineaLlena();
+
+private:
+    void Abrir();
+    void Configurar();
+
+    std::unique_ptr<CapturaMensajes> m_mensajes;
+    std::unique_ptr<TerminalPrueba> m_linea;
+    std::unique_ptr<Form1> m_ventana;
+};
+
+void PruebaSinEsperas::init()
+{
+    m_mensajes = std::make_unique<CapturaMensajes>();
+    m_linea = std::make_unique<TerminalPrueba>();
+}
+
+void PruebaSinEsperas::cleanup()
+{
+    m_ventana.reset();
+    m_linea.reset();
+    m_mensajes.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void PruebaSinEsperas::Abrir()
+{
+    m_ventana = std::make_unique<Form1>(
+        [dispositivo = m_linea->Dispositivo()] { return QList<DispositivoSerie>{dispositivo}; });
+    m_ventana->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_ventana.get()));
+}
+
+void PruebaSinEsperas::Configurar()
+{
+    // 1200 baud, 8 data bits, no parity, 1 stop bit.
+    const QList<std::pair<const char *, int>> elegidos{{"CmbPuerto", 0},
+                                                       {"CmbVelocidad", 0},
+                                                       {"CmbBitsDatos", 4},
+                                                       {"CmbParidad", 2},
+                                                       {"CmbBitParada", 0}};
+    for (const auto &[nombre, posicion] : elegidos)
+        ElegirConFlechas(m_ventana->findChild<QComboBox *>(QLatin1StringView(nombre)), posicion);
+    QTest::mouseClick(m_ventana->findChild<QPushButton *>(u"BtnAceptarConfiguracion"_s), Qt::LeftButton);
+    QVERIFY2(m_ventana->Estado().PuertoAbierto, qPrintable(m_mensajes->mensajes.value(0).first));
+}
+
+void PruebaSinEsperas::alEmpezar()
+{
+    // From the first show to a moment after: the window is built before the
+    // loop runs, as at every start, and then the loop must be free.
+    Abrir();
+    const Latido latido;
+    QTest::qWait(300);
+    QVERIFY2(latido.PeorMs() <= EsperaMaximaMs, qPrintable(u"%1 ms"_s.arg(latido.PeorMs())));
+}
+
+void PruebaSinEsperas::alEnviar()
+{
+    Abrir();
+    Configurar();
+    QTest::keyClicks(m_ventana->findChild<QLineEdit *>(u"TxtIngresoComando"_s), u"65 66 67 68"_s);
+    QTest::mouseClick(m_ventana->findChild<QPushButton *>(u"BtnAceptar"_s), Qt::LeftButton);
+    auto *enviar = m_ventana->findChild<QPushButton *>(u"BtnEnviar"_s);
+    const Latido latido;
+    for (int i = 0; i < 20; ++i) {
+        QTest::mouseClick(enviar, Qt::LeftButton);
+        QTest::qWait(5);
+    }
+    QCOMPARE(m_linea->Leer(80), QByteArray("ABCD").repeated(20));
+    QVERIFY2(latido.PeorMs() <= EsperaMaximaMs, qPrintable(u"%1 ms"_s.arg(latido.PeorMs())));
+}
+
+void PruebaSinEsperas::alCerrarConLaLineaLlena()
+{
+    // "&Configuración" with bytes that cannot go out: the quiet wait, the
+    // box, "Descartar" and the close, all from the loop.
+    m_linea->Llenar();
+    Abrir();
+    Configurar();
+    QTest::keyClicks(m_ventana->findChild<QLineEdit *>(u"TxtIngresoComando"_s), u"65 66 67 68"_s);
+    QTest::mouseClick(m_ventana->findChild<QPushButton *>(u"BtnAceptar"_s), Qt::LeftButton);
+    for (int i = 0; i < 25; ++i)
+        QTest::mouseClick(m_ventana->findChild<QPushButton *>(u"BtnEnviar"_s), Qt::LeftButton);
+    const Latido latido;
+    m_ventana->findChild<QAction *>(u"BtnMConfiguracion"_s)->trigger();
+    QDialog *caja = nullptr;
+    QTRY_VERIFY((caja = m_ventana->findChild<QDialog *>(u"DlgEnvioPendiente"_s)) && caja->isVisible());
+    QTest::qWait(200);
+    QTest::mouseClick(caja->findChild<QPushButton *>(u"BtnDescartar"_s), Qt::LeftButton);
+    QTRY_VERIFY(!m_ventana->Estado().PuertoAbierto);
+    QTest::qWait(50);
+    QVERIFY2(latido.PeorMs() <= EsperaMaximaMs, qPrintable(u"%1 ms"_s.arg(latido.PeorMs())));
+    QCOMPARE(m_mensajes->mensajes.size(), 1);
+    QVERIFY(m_mensajes->mensajes[0].first.startsWith(u"Se descartaron 100 bytes"_s));
+}
+
+QTEST_MAIN(PruebaSinEsperas)
+#include "prueba_sinesperas.moc"
