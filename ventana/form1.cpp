@@ -9,6 +9,7 @@
 #include "caracteresenteros.h"
 #include "mensaje.h"
 #include "comun/version.h"
+#include "disposicion.h"
 #include "esperasalida.h"
 #include "form2.h"
 #include "fuentes.h"
@@ -21,7 +22,6 @@
 #include "twips.h"
 
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -36,45 +36,6 @@
 #include <variant>
 
 namespace {
-
-template <typename Control>
-Control *Crear(QWidget *padre, const char *nombre, int izquierda, int arriba, int ancho, int alto)
-{
-    auto *control = new Control(padre);
-    control->setObjectName(QLatin1StringView(nombre));
-    control->setGeometry(Twips(izquierda), Twips(arriba), Twips(ancho), Twips(alto));
-    return control;
-}
-
-// A label sized to its caption.
-QLabel *Etiqueta(QWidget *padre, const char *nombre, const QString &texto, int izquierda, int arriba,
-                 const QFont &fuente)
-{
-    auto *etiqueta = new QLabel(texto, padre);
-    etiqueta->setObjectName(QLatin1StringView(nombre));
-    etiqueta->setFont(fuente);
-    etiqueta->move(Twips(izquierda), Twips(arriba));
-    etiqueta->adjustSize();
-    return etiqueta;
-}
-
-QPushButton *Boton(QPushButton *boton, const QString &texto)
-{
-    boton->setText(texto);
-    // Enter and Esc press nothing.
-    boton->setAutoDefault(false);
-    boton->setDefault(false);
-    return boton;
-}
-
-// Option buttons keep their place; a font wider than the original one may
-// need a little more room for the caption.
-QRadioButton *Opcion(QRadioButton *opcion, const QString &texto)
-{
-    opcion->setText(texto);
-    opcion->resize(opcion->size().expandedTo(opcion->sizeHint()));
-    return opcion;
-}
 
 // Runs operations on the port; a failure reaches the user as one "Error" box
 // and goes no further. Returns whether all of it went through.
@@ -113,65 +74,26 @@ void Form1::CrearControles()
     area->setFixedSize(Twips(8595), Twips(2565));
     setCentralWidget(area);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    GrupoConfiguracion &cf = m_configuracion;
-    GrupoComando &cm = m_comando;
+    const ControlesForm1 controles = CrearControlesForm1(area);
+    m_configuracion = controles.configuracion;
+    m_comando = controles.comando;
+    const GrupoConfiguracion &cf = m_configuracion;
+    const GrupoComando &cm = m_comando;
 
-    const QFont titulos = FuenteSans(9.75, true);
-    cf.LblPuerto = Etiqueta(area, "LblPuerto", QStringLiteral("Puerto"), 360, 360, titulos);
-    cf.CmbPuerto = Crear<ListaPuertos>(area, "CmbPuerto", 2040, 360, 1335, 315);
-    cf.LblVelocidad = Etiqueta(area, "LblVelocidad", QStringLiteral("Velocidad"), 360, 960, titulos);
-    cf.CmbVelocidad = Crear<ListaEditable>(area, "CmbVelocidad", 2040, 960, 1335, 315);
-    cf.LblBitsDatos = Etiqueta(area, "LblBitsDatos", QStringLiteral("Bits de Datos"), 360, 1560, titulos);
-    cf.CmbBitsDatos = Crear<ListaEditable>(area, "CmbBitsDatos", 2040, 1560, 1335, 315);
-    cf.LblParidad = Etiqueta(area, "LblParidad", QStringLiteral("Paridad"), 3840, 360, titulos);
-    cf.CmbParidad = Crear<ListaEditable>(area, "CmbParidad", 5640, 360, 1455, 315);
-    cf.LblBitParada = Etiqueta(area, "LblBitParada", QStringLiteral("Bits de Parada"), 3840, 960, titulos);
-    cf.CmbBitParada = Crear<ListaEditable>(area, "CmbBitParada", 5640, 960, 1455, 315);
-    cf.BtnAceptarConfiguracion
-        = Boton(Crear<QPushButton>(area, "BtnAceptarConfiguracion", 4920, 1560, 1095, 375),
-                QStringLiteral("Aceptar"));
     // A screen reader reads each list by the label beside it.
-    for (const auto &[etiqueta, lista, tipo] : ListasDeLinea(cf)) {
+    for (const auto &[etiqueta, lista, tipo, textoInicial] : ListasDeLinea(cf)) {
         etiqueta->setBuddy(lista);
         lista->NombrarPara(etiqueta->text());
     }
     // The lists start empty, showing the texts they get back when emptied.
-    LimpiarListas(m_configuracion);
+    LimpiarListas(cf);
 
-    cm.LblIngresoComando = Etiqueta(area, "LblIngresoComando", QStringLiteral("Comando:"), 360, 480, font());
-    cm.TxtIngresoComando = Crear<QLineEdit>(area, "TxtIngresoComando", 1200, 360, 3855, 375);
     // The 35 characters are counted once a pasted accent is composed with its
     // letter: Qt's own maximum length would cut the text as pasted, first.
     cm.TxtIngresoComando->setValidator(new CaracteresEnteros(35, cm.TxtIngresoComando));
     cm.LblIngresoComando->setBuddy(cm.TxtIngresoComando);
     cm.TxtIngresoComando->setAccessibleName(QStringLiteral("Comando"));
-    cm.BtnAceptar
-        = Boton(Crear<QPushButton>(area, "BtnAceptar", 1680, 960, 855, 375), QStringLiteral("Aceptar"));
-    cm.BtnCancelar
-        = Boton(Crear<QPushButton>(area, "BtnCancelar", 3240, 960, 855, 375), QStringLiteral("Cancelar"));
-    cm.LblComandoEnviar = Crear<QLabel>(area, "LblComandoEnviar", 120, 1320, 1005, 435);
-    cm.LblComandoEnviar->setText(QStringLiteral("Comando a enviar:"));
-    cm.LblComandoEnviar->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    cm.LblComandoEnviar->setWordWrap(true);
-    cm.LblComando = Crear<QLabel>(area, "LblComando", 1200, 1440, 5130, 300);
-    // What the user typed is shown as it is, never read as markup.
-    cm.LblComando->setTextFormat(Qt::PlainText);
     cm.LblComando->setAccessibleName(QStringLiteral("Comando a enviar"));
-    cm.LblComando->setFont(FuenteSans(8.25, true));
-    QPalette rojo = cm.LblComando->palette();
-    rojo.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    cm.LblComando->setPalette(rojo);
-    cm.BtnEnviar
-        = Boton(Crear<QPushButton>(area, "BtnEnviar", 2400, 1920, 975, 375), QStringLiteral("Enviar"));
-    cm.FrmModo = Crear<QGroupBox>(area, "FrmModo", 6480, 240, 1935, 1335);
-    cm.FrmModo->setTitle(QStringLiteral("Modo Comando"));
-    cm.FrmModo->hide();
-    cm.OptDecimal = Opcion(Crear<QRadioButton>(cm.FrmModo, "OptDecimal", 120, 240, 1215, 375),
-                           QStringLiteral("Decimal"));
-    cm.OptTexto
-        = Opcion(Crear<QRadioButton>(cm.FrmModo, "OptTexto", 120, 720, 735, 195), QStringLiteral("Texto"));
-    cm.OptHex = Opcion(Crear<QRadioButton>(cm.FrmModo, "OptHex", 120, 1080, 1215, 195),
-                       QStringLiteral("Hexadecimal"));
 
     // Labels and the frame take no focus; hidden controls are skipped. Tab
     // stops only at the chosen option button, so the three stand together:
@@ -212,7 +134,7 @@ void Form1::Conectar()
 {
     // Only a pick by the user reaches the settings: filling or emptying a
     // list, or typing over its text, does not.
-    for (const auto &[etiqueta, lista, tipo] : ListasDeLinea(m_configuracion)) {
+    for (const auto &[etiqueta, lista, tipo, textoInicial] : ListasDeLinea(m_configuracion)) {
         connect(lista, &QComboBox::activated, this, [this, tipo = tipo](int posicion) {
             ElegirItem(Parametros, tipo, static_cast<qint16>(posicion));
         });

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
 
 void MostrarModoComando(const GrupoComando &grupo, bool visible)
@@ -46,17 +47,17 @@ void MostrarModoConfiguracion(const GrupoConfiguracion &grupo, const MenusForm1 
 std::array<ListaDeLinea, 5> ListasDeLinea(const GrupoConfiguracion &grupo)
 {
     return {{
-        {grupo.LblPuerto, grupo.CmbPuerto, ListaSerie::Puerto},
-        {grupo.LblVelocidad, grupo.CmbVelocidad, ListaSerie::Velocidad},
-        {grupo.LblBitsDatos, grupo.CmbBitsDatos, ListaSerie::BitsDatos},
-        {grupo.LblParidad, grupo.CmbParidad, ListaSerie::Paridad},
-        {grupo.LblBitParada, grupo.CmbBitParada, ListaSerie::BitParada},
+        {grupo.LblPuerto, grupo.CmbPuerto, ListaSerie::Puerto, QStringLiteral("Puerto")},
+        {grupo.LblVelocidad, grupo.CmbVelocidad, ListaSerie::Velocidad, QStringLiteral("Velocidad")},
+        {grupo.LblBitsDatos, grupo.CmbBitsDatos, ListaSerie::BitsDatos, QStringLiteral("Bits de datos")},
+        {grupo.LblParidad, grupo.CmbParidad, ListaSerie::Paridad, QStringLiteral("Paridad")},
+        {grupo.LblBitParada, grupo.CmbBitParada, ListaSerie::BitParada, QStringLiteral("Bits de parada")},
     }};
 }
 
 void CargarListas(const GrupoConfiguracion &grupo)
 {
-    for (const auto &[etiqueta, lista, tipo] : ListasDeLinea(grupo)) {
+    for (const auto &[etiqueta, lista, tipo, textoInicial] : ListasDeLinea(grupo)) {
         // QComboBox selects the first item that reaches an empty list; filling
         // is no choice, so what was shown is put back.
         const int posicion = lista->currentIndex();
@@ -69,15 +70,18 @@ void CargarListas(const GrupoConfiguracion &grupo)
 
 void LimpiarListas(const GrupoConfiguracion &grupo)
 {
-    const std::array<ListaEditable *, 5> listas{grupo.CmbBitParada, grupo.CmbBitsDatos, grupo.CmbParidad,
-                                                grupo.CmbPuerto, grupo.CmbVelocidad};
-    for (ListaEditable *lista : listas)
-        lista->clear();
-    grupo.CmbBitsDatos->FijarTextoInicial(QStringLiteral("Bits de datos"));
-    grupo.CmbParidad->FijarTextoInicial(QStringLiteral("Paridad"));
-    grupo.CmbPuerto->FijarTextoInicial(QStringLiteral("Puerto"));
-    grupo.CmbVelocidad->FijarTextoInicial(QStringLiteral("Velocidad"));
-    grupo.CmbBitParada->FijarTextoInicial(QStringLiteral("Bits de parada"));
+    const std::array<ListaDeLinea, 5> listas = ListasDeLinea(grupo);
+    const auto de = [&listas](ListaSerie tipo) -> const ListaDeLinea & {
+        return *std::find_if(listas.begin(), listas.end(),
+                             [tipo](const ListaDeLinea &lista) { return lista.tipo == tipo; });
+    };
+    // All emptied first, then given their texts, in the order the window has
+    // always done it.
+    using enum ListaSerie;
+    for (ListaSerie tipo : {BitParada, BitsDatos, Paridad, Puerto, Velocidad})
+        de(tipo).lista->clear();
+    for (ListaSerie tipo : {BitsDatos, Paridad, Puerto, Velocidad, BitParada})
+        de(tipo).lista->FijarTextoInicial(de(tipo).textoInicial);
 }
 
 void LimpiarComando(QByteArray &comando, QLabel *LblComando)

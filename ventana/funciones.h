@@ -12,11 +12,13 @@
 
 // What acts on the main window's controls as a whole.
 
-// One of the five lists of the line, with its label and what it chooses.
+// One of the five lists of the line, with its label, what it chooses, and
+// the text it shows while nothing is chosen.
 struct ListaDeLinea {
     QLabel *etiqueta;
     ListaEditable *lista;
     ListaSerie tipo;
+    QString textoInicial;
 };
 // The five, in window order: port, speed, data bits, parity, stop bits.
 std::array<ListaDeLinea, 5> ListasDeLinea(const GrupoConfiguracion &grupo);
