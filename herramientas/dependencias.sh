@@ -11,15 +11,18 @@
 # Qt's CMake files look for libxkbcommon's, and say «Could NOT find XKB»
 # at every configure without them; TQX itself does not use it.
 PAQUETES_COMPILACION="cmake make g++ qt6-base-dev qt6-serialport-dev libxkbcommon-dev"
-# Qt's own texts in Spanish, and Qt on Wayland: what the package recommends.
-PAQUETES_ESCRITORIO="qt6-translations-l10n qt6-wayland"
-# The window's tests run it under a Wayland compositor too; the format of
-# the C++ and of the scripts is checked.
-PAQUETES_PRUEBAS="$PAQUETES_ESCRITORIO weston clang-format shellcheck"
+# The narrow font that the window's sizes are made for (what the package
+# depends on besides Qt), and Qt's own texts in Spanish and Qt on Wayland
+# (what it recommends).
+PAQUETES_ESCRITORIO="fonts-liberation qt6-translations-l10n qt6-wayland"
+# The window's tests run it under a Wayland compositor too, and under GNOME's
+# Adwaita styles and the GTK platform theme (which needs an X server); the
+# format of the C++ and of the scripts is checked.
+PAQUETES_PRUEBAS="$PAQUETES_ESCRITORIO weston adwaita-qt6 qt6-gtk-platformtheme xvfb xauth clang-format shellcheck"
 # What building the package needs besides, with the tests that its build
-# runs (a font and Qt's Spanish texts), and what its autopkgtests need.
+# runs (the font and Qt's Spanish texts), and what its autopkgtests need.
 PAQUETES_PAQUETE="build-essential dpkg-dev debhelper lintian file desktop-file-utils appstream man-db
-    fonts-dejavu-core qt6-translations-l10n xvfb xauth python3 python3-xlib"
+    fonts-liberation qt6-translations-l10n xvfb xauth python3 python3-xlib"
 # libFuzzer comes with clang's runtime.
 PAQUETES_FUZZ="clang libclang-rt-14-dev"
 

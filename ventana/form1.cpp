@@ -6,6 +6,7 @@
 #include "comando/codificarcomando.h"
 #include "comando/paginaprueba.h"
 #include "comando/textoetiqueta.h"
+#include "ajusteestilo.h"
 #include "caracteresenteros.h"
 #include "mensaje.h"
 #include "comun/version.h"
@@ -22,6 +23,7 @@
 #include "twips.h"
 
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -65,6 +67,23 @@ Form1::Form1(FuenteDispositivos fuente, QWidget *parent)
     CrearMenus();
     Conectar();
     Form_Load();
+    // With the lists filled, the style in force may need more room.
+    const GrupoConfiguracion &cf = m_configuracion;
+    const GrupoComando &cm = m_comando;
+    const QList<QWidget *> configuracion{cf.LblPuerto,
+                                         cf.CmbPuerto,
+                                         cf.LblVelocidad,
+                                         cf.CmbVelocidad,
+                                         cf.LblBitsDatos,
+                                         cf.CmbBitsDatos,
+                                         cf.LblParidad,
+                                         cf.CmbParidad,
+                                         cf.LblBitParada,
+                                         cf.CmbBitParada,
+                                         cf.BtnAceptarConfiguracion};
+    const QList<QWidget *> comando{cm.LblIngresoComando, cm.TxtIngresoComando, cm.BtnAceptar, cm.BtnCancelar,
+                                   cm.LblComandoEnviar,  cm.LblComando,        cm.BtnEnviar,  cm.FrmModo};
+    AjustarAlEstilo(centralWidget(), {configuracion, comando});
 }
 
 void Form1::CrearControles()
