@@ -54,6 +54,7 @@ private Q_SLOTS:
     void paradaRechazadaAntesDeAbrir_data();
     void paradaRechazadaAntesDeAbrir();
     void paradaAceptadaLlegaAlControlador();
+    void seisBitsEnUnFtdi();
     void bloqueoDeOtroPrograma_data();
     void bloqueoDeOtroPrograma();
     void loQueNoEsUnBloqueoComun_data();
@@ -246,15 +247,24 @@ void PruebaPuertoSerie::paradaRechazadaAntesDeAbrir_data()
     QTest::newRow("2 en un UART") << "8250"
                                   << "9600, n, 5, 2"
                                   << "envía 1.5 en su lugar";
-    QTest::newRow("1.5 en un FTDI") << "ftdi_sio"
-                                    << "9600, n, 5, 1.5"
-                                    << "envía 2 bits de parada";
+    QTest::newRow("1.5 en un cp210x") << "cp210x"
+                                      << "9600, n, 5, 1.5"
+                                      << "envía 2 bits de parada";
     QTest::newRow("2 sin saber") << "ch341-uart"
                                  << "9600, n, 5, 2"
                                  << "no se sabe";
     QTest::newRow("1.5 con 7 bits") << "8250"
                                     << "9600, e, 7, 1.5"
                                     << "con 7 bits de datos";
+    // ftdi_sio keeps CS5 in termios while the chip sends 8 data bits: no
+    // read-back could tell.
+    QTest::newRow("5 bits en un FTDI") << "ftdi_sio"
+                                       << "1200, n, 5, 2"
+                                       << "el adaptador FTDI envía 8 en su lugar. Los adaptadores FTDI solo "
+                                          "envían 7 u 8 bits de datos: elija 7 u 8.";
+    QTest::newRow("5 bits en un FTDI con 1.5") << "ftdi_sio"
+                                               << "1200, n, 5, 1.5"
+                                               << "no puede enviar 5 bits de datos";
 }
 
 void PruebaPuertoSerie::paradaRechazadaAntesDeAbrir()
@@ -286,6 +296,22 @@ void PruebaPuertoSerie::paradaAceptadaLlegaAlControlador()
     const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
     QVERIFY2(descripcion.contains(QStringLiteral("8 bits de datos en lugar de 5")), qPrintable(descripcion));
     QVERIFY2(!descripcion.contains(QStringLiteral("otros bits de parada")), qPrintable(descripcion));
+}
+
+void PruebaPuertoSerie::seisBitsEnUnFtdi()
+{
+    // ftdi_sio puts back the old size for CS6, as a pseudo-terminal keeps 8:
+    // the read-back refuses it, and says what the adapter takes.
+    TerminalPrueba terminal;
+    PuertoSerie puerto(Fuente({Dispositivo(terminal.Esclavo(), QStringLiteral("ftdi_sio"))}));
+    puerto.FijarConfiguracion(QStringLiteral("9600, n, 6, 1"));
+    puerto.FijarPuerto(1);
+    const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
+    QVERIFY2(descripcion.contains(QStringLiteral("8 bits de datos en lugar de 6")), qPrintable(descripcion));
+    QVERIFY2(descripcion.endsWith(
+                 QStringLiteral("Su controlador (ftdi_sio) solo admite 7 u 8 bits de datos.")),
+             qPrintable(descripcion));
+    QVERIFY(!puerto.Abierto());
 }
 
 void PruebaPuertoSerie::bloqueoDeOtroPrograma_data()

@@ -3,6 +3,7 @@
 
 #include "puertoserie.h"
 
+#include "bitsdatos.h"
 #include "bitsparada.h"
 #include "comprobacionlinea.h"
 #include "diagnostico.h"
@@ -118,6 +119,12 @@ void PuertoSerie::Abrir()
                                          "de 5 a 8 bits de datos.")
                               .arg(NombrePuerto()));
 
+    // Some drivers take a size that their adapter does not send, and say so
+    // nowhere that could be read back.
+    if (const std::optional<QString> rechazo
+        = RechazoDeDatos(linea, m_dispositivo->controlador, NombrePuerto()))
+        throw ErrorPuerto(*rechazo);
+
     // Termios asks for more than one stop bit with one flag; whether the
     // driver then sends 1.5 or 2 with 5 data bits depends on the driver.
     if (const std::optional<QString> rechazo
@@ -173,9 +180,14 @@ void PuertoSerie::ComprobarLinea()
     if (!diferencias)
         return;
     m_puerto.close();
-    throw ErrorPuerto(QStringLiteral("El puerto %1 no aceptó la configuración «%2»: %3. TQX no "
-                                     "envía con otra configuración que la elegida.")
-                          .arg(NombrePuerto(), pedida.texto, *diferencias));
+    QString descripcion = QStringLiteral("El puerto %1 no aceptó la configuración «%2»: %3. TQX no "
+                                         "envía con otra configuración que la elegida.")
+                              .arg(NombrePuerto(), pedida.texto, *diferencias);
+    if (const QString admite = DatosQueAdmite(m_dispositivo->controlador);
+        !admite.isEmpty() && diferencias->contains(u"bits de datos"))
+        descripcion += QStringLiteral(" Su controlador (%1) solo admite %2 bits de datos.")
+                           .arg(m_dispositivo->controlador, admite);
+    throw ErrorPuerto(descripcion);
 }
 
 void PuertoSerie::Escribir(const QByteArray &bytes)
