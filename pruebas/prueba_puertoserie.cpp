@@ -59,6 +59,7 @@ private Q_SLOTS:
     void bloqueoDeOtroPrograma();
     void loQueNoEsUnBloqueoComun_data();
     void loQueNoEsUnBloqueoComun();
+    void bloqueoIlegible();
     void otroProgramaConFlock();
     void flockMientrasEstaAbierto();
     void descartarLoPendiente();
@@ -502,6 +503,34 @@ void PruebaPuertoSerie::loQueNoEsUnBloqueoComun()
     QCOMPARE(::lstat(QFile::encodeName(archivo).constData(), &despues), 0);
     QCOMPARE(despues.st_ino, antes.st_ino);
     QCOMPARE(despues.st_mode, antes.st_mode);
+}
+
+void PruebaPuertoSerie::bloqueoIlegible()
+{
+    // A lock file that this user may not read: nobody can tell who holds the
+    // port, so it is not opened.
+    if (::geteuid() == 0)
+        QSKIP("root lee cualquier archivo");
+    TerminalPrueba terminal;
+    QTemporaryDir carpeta;
+    QVERIFY(carpeta.isValid());
+    const QString archivo = carpeta.filePath(NombreBloqueo(terminal.Esclavo()));
+    {
+        QFile bloqueo(archivo);
+        QVERIFY(bloqueo.open(QIODevice::WriteOnly));
+        bloqueo.write("      4321\n");
+    }
+    QVERIFY(QFile::setPermissions(archivo, {}));
+    PuertoSerie puerto(Fuente({terminal.Dispositivo()}), {carpeta.path()});
+    puerto.FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
+    puerto.FijarPuerto(1);
+    const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
+    QVERIFY2(descripcion.startsWith(
+                 QStringLiteral("El puerto 1 (%1) está bloqueado por el archivo %2, que este "
+                                "usuario no puede leer")
+                     .arg(terminal.Esclavo(), archivo)),
+             qPrintable(descripcion));
+    QVERIFY(!puerto.Abierto());
 }
 
 void PruebaPuertoSerie::otroProgramaConFlock()

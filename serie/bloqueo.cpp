@@ -74,13 +74,15 @@ bool PuedeBorrar(const QString &carpeta, uid_t dueno, uid_t usuario)
 }
 
 // The first line of a regular file, read without following a link and
-// without blocking; nullopt when what is there was replaced meanwhile.
+// without blocking; nullopt when it cannot be read, with errno saying why
+// (EACCES), or when what is there was replaced meanwhile.
 std::optional<QByteArray> PrimeraLinea(const QString &archivo, const struct stat &visto)
 {
     const int descriptor = ::open(QFile::encodeName(archivo).constData(),
                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
+    errno = 0;
     struct stat abierto {
     };
     QByteArray linea(64, '\0');
@@ -146,6 +148,10 @@ std::optional<Bloqueo> LeerBloqueo(const QString &carpeta, const QString &archiv
         return bloqueo;
     }
     const std::optional<QByteArray> linea = PrimeraLinea(archivo, datos);
+    if (!linea && errno == EACCES) {
+        bloqueo.tipo = Bloqueo::Tipo::Ilegible;
+        return bloqueo;
+    }
     if (!linea) {
         bloqueo.tipo = Bloqueo::Tipo::NoEsArchivo;
         bloqueo.clase = QStringLiteral("algo que cambió mientras TQX lo leía");

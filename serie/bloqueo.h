@@ -29,6 +29,7 @@ struct Bloqueo {
         Zombi,       // the PID of a process that ended and whose parent has not reaped it
         Abandonado,  // the PID of a process that no longer exists
         SinNumero,   // a file with no PID on its first line, empty or not
+        Ilegible,    // a file that this user may not read
         NoEsArchivo, // something other than a regular file
     };
     Tipo tipo = Tipo::Vivo;

@@ -64,6 +64,12 @@ std::optional<ErrorPuerto> Obstaculo(const Bloqueo &bloqueo, const QString &puer
                                           "programa usa el puerto, borre el archivo con «%3» y vuelva a "
                                           "intentar.")
                                .arg(puerto, bloqueo.archivo, OrdenParaBorrar(bloqueo)));
+    case Bloqueo::Tipo::Ilegible:
+        return ErrorPuerto(QStringLiteral("El puerto %1 está bloqueado por el archivo %2, que este usuario "
+                                          "no puede leer (es de «%3»): no se sabe qué programa lo dejó. Si "
+                                          "ningún programa usa el puerto, borre el archivo con «%4» y "
+                                          "vuelva a intentar.")
+                               .arg(puerto, bloqueo.archivo, bloqueo.dueno, OrdenParaBorrar(bloqueo)));
     case Bloqueo::Tipo::NoEsArchivo:
         return ErrorPuerto(QStringLiteral("En el lugar del archivo de bloqueo del puerto %1 (%2) hay %3, "
                                           "no un archivo. TQX no lo abre ni abre el puerto mientras esté "
