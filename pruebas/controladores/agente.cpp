@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Cía. Zarvel
+
+// TQX's window in the guest, on the guest's own ports, driven by the test on
+// the host as a user drives it: keys and clicks on the real widgets. One
+// JSON object a line comes in on the channel named on the command line, and
+// one goes back, with what the user would have seen meanwhile: the boxes
+// (through the window's seam), which view shows, whether the port is open.
+
+#include "../capturamensajes.h"
+#include "../teclado.h"
+#include "serie/dispositivosserie.h"
+#include "ventana/dialogovaciado.h"
+#include "ventana/form1.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSocketNotifier>
+#include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Agente
+{
+public:
+    explicit Agente(int canal)
+        : m_canal(canal)
+        , m_ventana([] { return ListarDispositivosSerie(); })
+    {
+        m_ventana.show();
+        m_notificador = std::make_unique<QSocketNotifier>(canal, QSocketNotifier::Read);
+        QObject::connect(m_notificador.get(), &QSocketNotifier::activated, [this] { Leer(); });
+        Responder({{u"listo"_s, true}});
+    }
+
+private:
+    template <typename T> T *Control(const QString &nombre) const
+    {
+        T *control = m_ventana.findChild<T *>(nombre);
+        if (!control)
+            qFatal("la ventana no tiene %s", qPrintable(nombre));
+        return control;
+    }
+
+    void Leer()
+    {
+        char bloque[4096];
+        const ssize_t n = ::read(m_canal, bloque, sizeof bloque);
+        // The test on the host went away: nobody drives the window any more.
+        if (n == 0)
+            QCoreApplication::quit();
+        if (n <= 0)
+            return;
+        m_entrada.append(bloque, n);
+        // A request runs the event loop; the next waits for it.
+        m_notificador->setEnabled(false);
+        for (qsizetype fin; (fin = m_entrada.indexOf('\n')) >= 0;) {
+            const QJsonObject pedido = QJsonDocument::fromJson(m_entrada.left(fin)).object();
+            m_entrada.remove(0, fin + 1);
+            Responder(Atender(pedido));
+        }
+        m_notificador->setEnabled(true);
+    }
+
+    void Responder(QJsonObject respuesta)
+    {
+        QJsonArray mensajes;
+        for (const auto &[mensaje, titulo] : std::as_const(m_mensajes.mensajes))
+            mensajes.append(QJsonArray{titulo, mensaje});
+        m_mensajes.mensajes.clear();
+        respuesta.insert(u"mensajes"_s, mensajes);
+        respuesta.insert(u"configuracion"_s, Control<QComboBox>(u"CmbPuerto"_s)->isVisible());
+        respuesta.insert(u"abierto"_s, m_ventana.Estado().PuertoAbierto);
+        respuesta.insert(u"vaciando"_s, Vaciado() != nullptr);
+        const QByteArray linea = QJsonDocument(respuesta).toJson(QJsonDocument::Compact) + '\n';
+        for (qsizetype hecho = 0; hecho < linea.size();) {
+            const ssize_t n = ::write(m_canal, linea.constData() + hecho, linea.size() - hecho);
+            if (n <= 0)
+                qFatal("no se pudo responder por el canal");
+            hecho += n;
+        }
+    }
+
+    DialogoVaciado *Vaciado() const
+    {
+        DialogoVaciado *caja = m_ventana.findChild<DialogoVaciado *>();
+        return caja && caja->isVisible() ? caja : nullptr;
+    }
+
+    QJsonObject Atender(const QJsonObject &pedido)
+    {
+        const QString orden = pedido.value(u"orden"_s).toString();
+        if (orden == u"elegir")
+            return Elegir(pedido.value(u"linea"_s).toArray());
+        if (orden == u"enviar")
+            return Enviar(pedido.value(u"formato"_s).toString(), pedido.value(u"comando"_s).toString(),
+                          pedido.value(u"veces"_s).toInt(1));
+        if (orden == u"probar")
+            return Probar(pedido.value(u"veces"_s).toInt(1));
+        if (orden == u"configuracion")
+            return Configuracion();
+        if (orden == u"descartar")
+            return Descartar();
+        if (orden == u"puertos")
+            return Puertos();
+        if (orden == u"esperar")
+            return Esperar(pedido.value(u"ms"_s).toInt());
+        return {{u"error"_s, u"orden desconocida: %1"_s.arg(orden)}};
+    }
+
+    // The five lists, picked with the arrow keys, and «Aceptar».
+    QJsonObject Elegir(const QJsonArray &linea)
+    {
+        const QStringList listas{u"CmbPuerto"_s, u"CmbVelocidad"_s, u"CmbBitsDatos"_s, u"CmbParidad"_s,
+                                 u"CmbBitParada"_s};
+        for (qsizetype i = 0; i < listas.size(); ++i) {
+            auto *lista = Control<QComboBox>(listas[i]);
+            const int posicion = lista->findText(linea.at(i).toString());
+            if (posicion < 0)
+                return {{u"error"_s, u"%1 no tiene «%2»"_s.arg(listas[i], linea.at(i).toString())}};
+            ElegirConFlechas(lista, posicion);
+        }
+        Clic(u"BtnAceptarConfiguracion"_s);
+        return {};
+    }
+
+    // The command typed, its format, «Aceptar», and «Enviar» as many times.
+    QJsonObject Enviar(const QString &formato, const QString &comando, int veces)
+    {
+        auto *entrada = Control<QLineEdit>(u"TxtIngresoComando"_s);
+        entrada->clear();
+        QTest::keyClicks(entrada, comando);
+        const QString opcion = formato == u"texto" ? u"OptTexto"_s
+                             : formato == u"hex"   ? u"OptHex"_s
+                                                   : u"OptDecimal"_s;
+        Control<QRadioButton>(opcion)->click();
+        Clic(u"BtnAceptar"_s);
+        for (int i = 0; i < veces && m_mensajes.mensajes.isEmpty(); ++i)
+            Clic(u"BtnEnviar"_s);
+        return {};
+    }
+
+    // «Test → Probar Conexión» from the keyboard, while the menu is there.
+    QJsonObject Probar(int veces)
+    {
+        auto *menu = Control<QMenu>(u"BtnMTest"_s);
+        for (int i = 0; i < veces && menu->menuAction()->isEnabled(); ++i) {
+            QTest::keyClick(&m_ventana, Qt::Key_T, Qt::AltModifier);
+            if (QWidget *abierto = QApplication::activePopupWidget())
+                QTest::keyClick(abierto, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        return {};
+    }
+
+    // Alt+C, until the lists are back or the box that drains the line shows.
+    QJsonObject Configuracion()
+    {
+        QTest::keyClick(&m_ventana, Qt::Key_C, Qt::AltModifier);
+        Hasta([this] { return Control<QComboBox>(u"CmbPuerto"_s)->isVisible() || Vaciado(); }, 30000);
+        return {};
+    }
+
+    QJsonObject Descartar()
+    {
+        DialogoVaciado *caja = Vaciado();
+        if (!caja)
+            return {{u"error"_s, u"no hay cuadro de vaciado"_s}};
+        QTest::mouseClick(caja->findChild<QPushButton *>(u"BtnDescartar"_s), Qt::LeftButton);
+        Hasta([this] { return Control<QComboBox>(u"CmbPuerto"_s)->isVisible(); }, 30000);
+        return {};
+    }
+
+    // What each number of the open port list says, as its tooltip shows it.
+    QJsonObject Puertos()
+    {
+        auto *lista = Control<QComboBox>(u"CmbPuerto"_s);
+        lista->setFocus();
+        QTest::keyClick(lista, Qt::Key_Down, Qt::AltModifier);
+        QJsonArray descripciones;
+        for (int i = 0; i < lista->count(); ++i)
+            descripciones.append(lista->itemData(i, Qt::ToolTipRole).toString());
+        lista->hidePopup();
+        return {{u"descripciones"_s, descripciones}};
+    }
+
+    // The event loop runs for `ms`, as the window does while the user looks;
+    // the processor time it took says whether anything spins meanwhile.
+    QJsonObject Esperar(int ms)
+    {
+        const qint64 antes = TiempoProcesador();
+        QTest::qWait(ms);
+        return {{u"procesadorMs"_s, TiempoProcesador() - antes}};
+    }
+
+    static qint64 TiempoProcesador()
+    {
+        timespec t{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    }
+
+    void Clic(const QString &boton)
+    {
+        QTest::mouseClick(Control<QPushButton>(boton), Qt::LeftButton);
+    }
+
+    template <typename Condicion> static void Hasta(Condicion condicion, int ms)
+    {
+        QDeadlineTimer plazo(ms);
+        while (!condicion() && !plazo.hasExpired())
+            QTest::qWait(10);
+    }
+
+    int m_canal;
+    CapturaMensajes m_mensajes;
+    Form1 m_ventana;
+    std::unique_ptr<QSocketNotifier> m_notificador;
+    QByteArray m_entrada;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication aplicacion(argc, argv);
+    if (argc != 2)
+        qFatal("uso: tqx-agente CANAL");
+    const int canal = ::open(argv[1], O_RDWR | O_NOCTTY);
+    if (canal < 0)
+        qFatal("no se pudo abrir %s", argv[1]);
+    Agente agente(canal);
+    return QApplication::exec();
+}

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Cía. Zarvel
+
+#include "canal.h"
+
+#include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QThread>
+
+bool Canal::Conectar(const QString &ruta, int ms)
+{
+    QDeadlineTimer plazo(ms);
+    while (!plazo.hasExpired()) {
+        m_socket.connectToServer(ruta);
+        if (m_socket.waitForConnected(1000))
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+void Canal::Escribir(const QJsonObject &objeto)
+{
+    m_socket.write(QJsonDocument(objeto).toJson(QJsonDocument::Compact) + '\n');
+    m_socket.waitForBytesWritten(5000);
+}
+
+QJsonObject Canal::Leer(int ms)
+{
+    QDeadlineTimer plazo(ms);
+    for (;;) {
+        const qsizetype fin = m_entrada.indexOf('\n');
+        if (fin >= 0) {
+            const QJsonObject objeto = QJsonDocument::fromJson(m_entrada.left(fin)).object();
+            m_entrada.remove(0, fin + 1);
+            return objeto;
+        }
+        if (plazo.hasExpired() || m_socket.state() != QLocalSocket::ConnectedState)
+            return {};
+        m_socket.waitForReadyRead(int(qMin<qint64>(plazo.remainingTime(), 100)));
+        m_entrada += m_socket.readAll();
+    }
+}
+
+QJsonObject Canal::Pedir(const QJsonObject &pedido, int ms)
+{
+    Escribir(pedido);
+    return Leer(ms);
+}
+
+QByteArray Canal::Bytes(qsizetype cantidad, int ms)
+{
+    QDeadlineTimer plazo(ms);
+    while (m_entrada.size() < cantidad && !plazo.hasExpired()
+           && m_socket.state() == QLocalSocket::ConnectedState) {
+        m_socket.waitForReadyRead(int(qMin<qint64>(plazo.remainingTime(), 100)));
+        m_entrada += m_socket.readAll();
+    }
+    // A little longer, so that extra bytes show.
+    m_socket.waitForReadyRead(50);
+    m_entrada += m_socket.readAll();
+    return std::exchange(m_entrada, {});
+}

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Cía. Zarvel
+
+#include "invitado.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// QEMU's tty backend keeps the slave's output processing on: left as a
+// terminal starts, a newline from the guest would reach the master as CR LF.
+void EnCrudo(const TerminalPrueba &terminal)
+{
+    const int fd = ::open(QFile::encodeName(terminal.Esclavo()).constData(), O_RDWR | O_NOCTTY);
+    if (fd < 0)
+        qFatal("no se pudo abrir %s", qPrintable(terminal.Esclavo()));
+    termios t{};
+    ::tcgetattr(fd, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(fd, TCSANOW, &t);
+    ::close(fd);
+}
+
+} // namespace
+
+Invitado::Invitado()
+{
+    for (const TerminalPrueba *terminal : {&Serie0, &Serie1, &Ftdi})
+        EnCrudo(*terminal);
+}
+
+Invitado::~Invitado()
+{
+    if (m_qemu.state() != QProcess::NotRunning) {
+        m_qemu.kill();
+        m_qemu.waitForFinished(10000);
+    }
+}
+
+QJsonObject Invitado::AdaptadorFtdi() const
+{
+    return {{u"driver"_s, u"usb-serial"_s}, {u"id"_s, u"ftdi"_s},          {u"bus"_s, u"xhci.0"_s},
+            {u"chardev"_s, u"ftdi"_s},      {u"serial"_s, QString::fromLatin1(kSerieFtdi)}};
+}
+
+Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &invitado,
+                                      const QString &agente, QString *porque)
+{
+    const QString carpeta = m_carpeta.path();
+    QProcess armado;
+    armado.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    armado.start(u"sh"_s, {construir, invitado, agente});
+    if (!armado.waitForFinished(900000) || armado.exitCode() != 0) {
+        *porque = u"no se pudo armar el invitado"_s;
+        return Resultado::Fallo;
+    }
+    const QStringList rutas = QString::fromLocal8Bit(armado.readAllStandardOutput()).split(u'\n');
+    const QString nucleo = rutas.value(0);
+    const QString raiz = rutas.value(1);
+    const QString arranque = QFileInfo(raiz).absolutePath() + u"/arranque.cpio"_s;
+    m_nucleo = QRegularExpression(uR"(linux-image-([^/]*-amd64))"_s).match(nucleo).captured(1);
+
+    QFile eventos(carpeta + u"/eventos"_s);
+    if (!eventos.open(QIODevice::WriteOnly))
+        qFatal("no se pudo escribir la lista de eventos");
+    eventos.write("serial_update_parameters\nusb_serial_set_baud\nusb_serial_set_data\n");
+    eventos.close();
+    Eventos = std::make_unique<Traza>(carpeta + u"/traza"_s);
+
+    const auto serie = [](const QString &id, const TerminalPrueba &terminal) {
+        return u"serial,id=%1,path=%2"_s.arg(id, terminal.Esclavo());
+    };
+    const auto socket = [&carpeta](const QString &id) {
+        return u"socket,id=%1,path=%2/%1,server=on,wait=off"_s.arg(id, carpeta);
+    };
+    QStringList argumentos{
+        u"-nodefaults"_s, u"-no-user-config"_s, u"-machine"_s, u"pc"_s,
+        // Software emulation: a nested hypervisor, where there is one, boots
+        // a stock kernel far slower.
+        u"-accel"_s, u"tcg"_s, u"-smp"_s, u"2"_s, u"-m"_s, u"1024"_s, u"-display"_s, u"none"_s,
+        u"-no-reboot"_s, u"-kernel"_s, nucleo, u"-initrd"_s, arranque, u"-append"_s,
+        u"console=hvc0 quiet panic=-1"_s, u"-drive"_s,
+        u"file=%1,format=raw,if=virtio,snapshot=on"_s.arg(raiz),
+        // The console goes to a file: ttyS0 and ttyS1 are the ports under test.
+        u"-device"_s, u"virtio-serial-pci"_s, u"-chardev"_s,
+        u"file,id=consola,path=%1/consola"_s.arg(carpeta), u"-device"_s, u"virtconsole,chardev=consola"_s,
+        u"-chardev"_s, serie(u"s0"_s, Serie0), u"-device"_s, u"isa-serial,chardev=s0,index=0"_s,
+        u"-chardev"_s, serie(u"s1"_s, Serie1), u"-device"_s, u"isa-serial,chardev=s1,index=1"_s,
+        u"-device"_s, u"qemu-xhci,id=xhci"_s, u"-chardev"_s, serie(u"ftdi"_s, Ftdi), u"-device"_s,
+        u"usb-serial,id=ftdi,bus=xhci.0,chardev=ftdi,serial=%1"_s.arg(QLatin1StringView(kSerieFtdi)),
+        u"-qmp"_s, u"unix:%1/qmp,server=on,wait=off"_s.arg(carpeta), u"-trace"_s,
+        u"events=%1/eventos"_s.arg(carpeta), u"-D"_s, carpeta + u"/traza"_s};
+    for (const QString &nombre : {u"tecnico"_s, u"otro"_s, u"ajeno"_s, u"acm"_s, u"usbmon"_s})
+        argumentos << u"-chardev"_s << socket(nombre) << u"-device"_s
+                   << u"virtserialport,chardev=%1,name=tqx.%1"_s.arg(nombre);
+    m_qemu.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_qemu.start(u"qemu-system-x86_64"_s, argumentos);
+    if (!m_qemu.waitForStarted(10000)) {
+        *porque = u"no se pudo ejecutar qemu-system-x86_64: %1"_s.arg(m_qemu.errorString());
+        return Resultado::SinQemu;
+    }
+    if (!Qmp.Conectar(carpeta + u"/qmp"_s, 20000)) {
+        m_qemu.waitForFinished(1000);
+        *porque = m_qemu.state() == QProcess::NotRunning
+                    ? u"QEMU terminó al arrancar, con estado %1"_s.arg(m_qemu.exitCode())
+                    : u"QEMU no abrió su monitor"_s;
+        return Resultado::SinQemu;
+    }
+    const std::pair<Canal *, QString> canales[] = {{&Acm, u"acm"_s},         {&Usbmon, u"usbmon"_s},
+                                                   {&Tecnico, u"tecnico"_s}, {&Otro, u"otro"_s},
+                                                   {&Ajeno, u"ajeno"_s}};
+    for (const auto &[canal, nombre] : canales) {
+        if (!canal->Conectar(carpeta + u"/"_s + nombre, 5000)) {
+            *porque = u"QEMU no abrió el canal %1"_s.arg(nombre);
+            return Resultado::Fallo;
+        }
+    }
+    for (Canal *canal : {&Tecnico, &Otro, &Ajeno}) {
+        if (!canal->Leer(180000).value(u"listo"_s).toBool()) {
+            QFile consola(carpeta + u"/consola"_s);
+            consola.open(QIODevice::ReadOnly);
+            *porque = u"una ventana no apareció en el invitado; su consola dice:\n%1"_s.arg(
+                QString::fromUtf8(consola.readAll()));
+            return Resultado::Fallo;
+        }
+    }
+    return Resultado::Arrancado;
+}

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Cía. Zarvel
+
+#pragma once
+
+#include "../terminalprueba.h"
+#include "canal.h"
+#include "monitor.h"
+#include "traza.h"
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The Debian guest under QEMU, with TQX's window running in it. Its ports
+// are wired to pseudo-terminals that this fixture opened, and only to them:
+//   ttyS0, ttyS1  16550A UARTs             Serie0, Serie1
+//   ttyUSB0       an FTDI adapter on xhci  Ftdi (serial number kSerieFtdi)
+//   ttyACM0       the kernel's serial gadget on its dummy controller, seen
+//                 through the channels Acm (the bytes) and Usbmon
+class Invitado
+{
+public:
+    static constexpr const char *kSerieFtdi = "TQX15FTDI";
+
+    Invitado();
+    ~Invitado();
+    Invitado(const Invitado &) = delete;
+    Invitado &operator=(const Invitado &) = delete;
+
+    enum class Resultado { Arrancado, SinQemu, Fallo };
+    // Builds the guest in `carpeta` with `construir` (its script), boots it
+    // and waits for the three windows; if not, says why.
+    Resultado Arrancar(const QString &construir, const QString &carpeta, const QString &agente,
+                       QString *porque);
+
+    TerminalPrueba Serie0;
+    TerminalPrueba Serie1;
+    TerminalPrueba Ftdi;
+    Canal Tecnico; // the technician, in dialout
+    Canal Otro;    // a second TQX, same user
+    Canal Ajeno;   // a user outside dialout
+    Canal Acm;
+    Canal Usbmon;
+    Monitor Qmp;
+    std::unique_ptr<Traza> Eventos;
+
+    // The guest's kernel release, which its USB gadget puts in its
+    // manufacturer's name.
+    QString Nucleo() const { return m_nucleo; }
+    // The monitor's device_add for the FTDI adapter, to plug it back.
+    QJsonObject AdaptadorFtdi() const;
+
+private:
+    QTemporaryDir m_carpeta;
+    QProcess m_qemu;
+    QString m_nucleo;
+};

@@ -1,0 +1,138 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Cía. Zarvel
+# Builds the Debian 12 guest in which the real-driver tests run TQX:
+#
+#     sh invitado.sh CARPETA AGENTE
+#
+# In CARPETA it keeps, each rebuilt only when a package it comes from
+# changes:
+#   - Debian's own kernel, fetched with apt-get download and unpacked, never
+#     installed: its uncompressed image (booting the ELF skips the
+#     decompression, seconds under emulation) and the modules the tests use;
+#   - a debootstrap minbase root with TQX's run-time libraries, as an ext4
+#     image that the guest opens with snapshot=on, so that it starts clean.
+# Then it writes arranque.cpio, the initramfs of this run: busybox, those
+# modules, the guest's start-up and AGENTE, the program built from this
+# tree that drives TQX's window in the guest. Last, it prints the kernel's
+# and the root's paths.
+set -eu
+carpeta=$1
+agente=$2
+fuentes=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$carpeta"
+carpeta=$(cd "$carpeta" && pwd)
+
+# What the guest runs on besides TQX: Qt's libraries and the setpriv of
+# util-linux, which minbase has.
+PAQUETES_RAIZ="libqt6widgets6 libqt6serialport6 libqt6test6 fonts-liberation"
+# The drivers under test and what they need: the 16550A is built in; the
+# FTDI adapter sits on xhci; the CDC ACM device is the kernel's own serial
+# gadget on its dummy controller; virtio carries the disk, the console and
+# the channels to the test.
+# With no modprobe in the guest, what the kernel asks for by name is named
+# here: ext4's checksum and the gadget's ACM function.
+MODULOS="virtio_pci virtio_blk virtio_console crc32c_generic ext4 xhci_pci usbserial ftdi_sio cdc_acm
+    dummy_hcd usb_f_acm g_serial usbmon"
+
+version() { apt-cache policy "$1" | awk '/Candidate:/ { print $2; exit }'; }
+
+# The kernel.
+paquete=$(apt-cache depends linux-image-amd64 | awk '/Depends: linux-image-/ { print $2; exit }')
+nucleo="$carpeta/nucleo-$paquete-$(version "$paquete")-$(echo $MODULOS | sha256sum | cut -c 1-8)"
+if [ ! -s "$nucleo/vmlinux" ]; then
+    rm -rf "$carpeta"/nucleo-*
+    temporal="$nucleo.tmp"
+    mkdir -p "$temporal"
+    # Where apt's own download user may write, as root too.
+    chmod 777 "$temporal"
+    (cd "$temporal" && apt-get download -q "$paquete=$(version "$paquete")")
+    dpkg-deb -x "$temporal"/*.deb "$temporal/deb"
+    imagen=$(ls "$temporal"/deb/boot/vmlinuz-*)
+    # The bzImage holds the kernel's ELF compressed with xz, after its own
+    # start-up code; xz stops with an error at the padding past the end.
+    inicio=$(LC_ALL=C grep -obUaP '\xfd7zXZ\x00' "$imagen" | head -n 1 | cut -d: -f1)
+    tail -c "+$((inicio + 1))" "$imagen" | xz -dcq >"$temporal/vmlinux" 2>/dev/null || true
+    file "$temporal/vmlinux" | grep -q 'ELF 64-bit' || {
+        echo "No se pudo descomprimir el núcleo $imagen" >&2
+        exit 1
+    }
+    version_nucleo=$(ls "$temporal/deb/lib/modules")
+    modulos="$temporal/deb/lib/modules/$version_nucleo"
+    # The package leaves modules.dep to its installation.
+    busybox depmod -b "$temporal/deb" "$version_nucleo"
+    # Each module after the ones it needs, as modules.dep lists them.
+    mkdir -p "$temporal/modulos"
+    for modulo in $MODULOS; do
+        awk -v m="$modulo" '
+            { sub(/:$/, "", $1); nombre = $1; sub(/.*\//, "", nombre); sub(/\.ko$/, "", nombre)
+              gsub(/-/, "_", nombre); ruta[nombre] = $1; dep[$1] = "" 
+              for (i = 2; i <= NF; i++) dep[$1] = dep[$1] " " $i }
+            function cargar(r,   partes, n, i) {
+                if (r in hecho) return
+                hecho[r] = 1
+                n = split(dep[r], partes, " ")
+                for (i = n; i >= 1; i--) cargar(partes[i])
+                print r
+            }
+            END { gsub(/-/, "_", m); cargar(ruta[m]) }' "$modulos/modules.dep"
+    done | awk '!visto[$0]++' >"$temporal/modulos/orden"
+    [ "$(wc -l <"$temporal/modulos/orden")" -ge "$(echo $MODULOS | wc -w)" ] || {
+        echo "Faltan módulos en $paquete" >&2
+        exit 1
+    }
+    while read -r ruta; do
+        cp "$modulos/$ruta" "$temporal/modulos/"
+    done <"$temporal/modulos/orden"
+    sed -i 's|.*/||' "$temporal/modulos/orden"
+    rm -rf "$temporal/deb" "$temporal"/*.deb
+    mv "$temporal" "$nucleo"
+fi
+
+# The root, made as root, and left to this user: $1 the image, $2 the
+# packages, $3 who owns the image.
+ARMAR_RAIZ='
+        arbol=$1.arbol
+        rm -rf "$arbol"
+        debootstrap --variant=minbase --include="$(echo $2 | tr " " ,)" bookworm "$arbol" http://deb.debian.org/debian >"$1.log"
+        # The technician, in dialout as Debian puts serial users, and
+        # someone else, who is not.
+        chroot "$arbol" useradd -m -u 1000 -G dialout tecnico
+        chroot "$arbol" useradd -m -u 1001 ajeno
+        rm -rf "$arbol"/var/cache/apt/* "$arbol"/var/lib/apt/lists/* "$arbol"/usr/share/doc \
+            "$arbol"/usr/share/man "$arbol"/usr/share/locale "$arbol"/usr/share/info
+        mkdir -p "$arbol/opt/tqx"
+        tamano=$(du -sm "$arbol" | cut -f1)
+        mkfs.ext4 -q -F -L tqx -d "$arbol" "$1.tmp" "$((tamano * 5 / 4 + 64))M" >/dev/null
+        chown "$3" "$1.tmp"
+        mv "$1.tmp" "$1"
+        rm -rf "$arbol" "$1.log"
+    '
+# Keyed by the versions of what it is made of and by how.
+clave=$( (echo "$ARMAR_RAIZ"; for p in $PAQUETES_RAIZ; do echo "$p $(version "$p")"; done) | sha256sum | cut -c 1-16)
+raiz="$carpeta/raiz-$clave.ext4"
+if [ ! -s "$raiz" ]; then
+    rm -f "$carpeta"/raiz-*.ext4
+    como=""
+    [ "$(id -u)" -eq 0 ] || como="sudo -n"
+    # debootstrap and the ownership of the root's files need root; the image
+    # is left to this user.
+    $como sh -eu -c "$ARMAR_RAIZ" sh "$raiz" "$PAQUETES_RAIZ" "$(id -u):$(id -g)" || {
+        echo "No se pudo armar la raíz del invitado (debootstrap necesita root o sudo sin contraseña; ver $raiz.log)" >&2
+        exit 1
+    }
+fi
+
+# This run's initramfs.
+arbol=$(mktemp -d)
+trap 'rm -rf "$arbol"' EXIT
+mkdir -p "$arbol/bin" "$arbol/modulos" "$arbol/tqx" "$arbol/dev" "$arbol/proc" "$arbol/sys" "$arbol/raiz"
+cp /bin/busybox "$arbol/bin/busybox"
+cp "$nucleo"/modulos/* "$arbol/modulos/"
+cp "$fuentes/init" "$arbol/init"
+cp "$agente" "$arbol/tqx/agente"
+chmod 755 "$arbol/init"
+(cd "$arbol" && find . | cpio -o -H newc --quiet) >"$carpeta/arranque.cpio"
+
+echo "$nucleo/vmlinux"
+echo "$raiz"
