@@ -25,6 +25,9 @@ PAQUETES_PAQUETE="build-essential dpkg-dev debhelper lintian file desktop-file-u
     fonts-liberation qt6-translations-l10n xvfb xauth python3 python3-xlib"
 # libFuzzer comes with clang's runtime.
 PAQUETES_FUZZ="clang libclang-rt-14-dev"
+# The real-driver tests boot a Debian guest under QEMU, made with
+# debootstrap, with a busybox initramfs and an ext4 root.
+PAQUETES_MAQUINA="qemu-system-x86 debootstrap busybox-static cpio e2fsprogs xz-utils"
 
 # Whether this user can install with sudo: sudo is there and either needs
 # no password now, or the user is in a group that Debian's sudoers lets use
@@ -71,5 +74,5 @@ if [ "$(basename "$0")" = dependencias.sh ]; then
     set -eu
     raiz=$(cd "$(dirname "$0")/.." && pwd)
     # shellcheck disable=SC2086
-    instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PRUEBAS $PAQUETES_PAQUETE $PAQUETES_FUZZ
+    instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PRUEBAS $PAQUETES_PAQUETE $PAQUETES_FUZZ $PAQUETES_MAQUINA
 fi

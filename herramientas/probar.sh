@@ -2,16 +2,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Cía. Zarvel
 # Builds TQX and runs every test: once as it ships, once more with
-# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, and then
-# the libFuzzer targets for a short while. It ends with one line that counts
-# the tests of all three builds, after the name and build of each test that
-# failed or could not run.
+# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, then the
+# libFuzzer targets for a short while, and last the build as it ships on
+# Linux's real serial drivers, in a Debian guest under QEMU. It ends with one
+# line that counts the tests of all four runs, after the name and run of
+# each test that failed or could not run.
 set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=herramientas/dependencias.sh
 . "$raiz/herramientas/dependencias.sh"
 # shellcheck disable=SC2086
-instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PRUEBAS $PAQUETES_PAQUETE $PAQUETES_FUZZ
+instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PRUEBAS $PAQUETES_PAQUETE $PAQUETES_FUZZ $PAQUETES_MAQUINA
 
 nucleos=$(nproc)
 resumen=$(mktemp)
@@ -25,7 +26,7 @@ omitidas=0
 # passing program skipped inside (QTest's "SKIP" lines), with its reason.
 contar() {
     nombre=$1
-    informe="$2/ctest.xml"
+    informe=$2
     if [ ! -s "$informe" ]; then
         echo "FALLÓ ($nombre): ctest no terminó" >>"$resumen"
         fallidas=$((fallidas + 1))
@@ -63,18 +64,27 @@ contar() {
     omitidas=$((omitidas + o))
 }
 
+# Runs the tests of a build that ctest picks with $4..., and counts them.
+correr() {
+    nombre=$1
+    carpeta=$2
+    informe="$carpeta/$3"
+    shift 3
+    rm -f "$informe"
+    # The report keeps each program's whole output, where its skipped cases
+    # and their reasons are.
+    ctest --test-dir "$carpeta" --output-on-failure --parallel "$nucleos" "$@" \
+        --output-junit "$informe" \
+        --test-output-size-passed 4000000 --test-output-size-failed 4000000 || true
+    contar "$nombre" "$informe"
+}
+
 probar() {
     nombre=$1
     carpeta="$raiz/construccion/$2"
     shift 2
     if cmake -S "$raiz" -B "$carpeta" -DTQX_WERROR=ON "$@" && cmake --build "$carpeta" --parallel "$nucleos"; then
-        rm -f "$carpeta/ctest.xml"
-        # The report keeps each program's whole output, where its skipped
-        # cases and their reasons are.
-        ctest --test-dir "$carpeta" --output-on-failure --parallel "$nucleos" \
-            --output-junit "$carpeta/ctest.xml" \
-            --test-output-size-passed 4000000 --test-output-size-failed 4000000 || true
-        contar "$nombre" "$carpeta"
+        correr "$nombre" "$carpeta" ctest.xml -LE maquina
     else
         echo "FALLÓ ($nombre): no compila" >>"$resumen"
         fallidas=$((fallidas + 1))
@@ -95,6 +105,15 @@ if command -v clang++ >/dev/null 2>&1; then
 else
     echo "OMITIDA (fuzz): no está clang++, no se compilan los objetivos de libFuzzer" >>"$resumen"
     omitidas=$((omitidas + 1))
+fi
+
+# The virtual machine's run, with the program built by the first; the guest
+# is kept in construccion/invitado from one run to the next.
+if [ -x "$raiz/construccion/pruebas/pruebas/controladores/prueba_controladores" ]; then
+    correr controladores "$raiz/construccion/pruebas" ctest-maquina.xml -L maquina
+else
+    echo "FALLÓ (controladores): no se compiló" >>"$resumen"
+    fallidas=$((fallidas + 1))
 fi
 
 echo

@@ -23,6 +23,7 @@ done <"$lista"
     find . -path ./construccion -prune -o -path ./.git -prune -o -name '*.sh' -print
     echo ./.ci/run
     echo ./debian/tests/linea-de-ordenes
+    echo ./pruebas/controladores/init
 } | sort >"$lista"
 while read -r script; do
     if ! shellcheck -x -s sh "$script" >/dev/null 2>&1; then

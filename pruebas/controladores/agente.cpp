@@ -13,6 +13,7 @@
 #include "ventana/dialogovaciado.h"
 #include "ventana/form1.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -50,7 +51,8 @@ public:
     }
 
 private:
-    template <typename T> T *Control(const QString &nombre) const
+    template <typename T>
+    T *Control(const QString &nombre) const
     {
         T *control = m_ventana.findChild<T *>(nombre);
         if (!control)
@@ -105,6 +107,14 @@ private:
 
     QJsonObject Atender(const QJsonObject &pedido)
     {
+        // Offscreen, a closed list or box stays the active window, where a
+        // window manager gives the activation back: the user's keys go to
+        // the window.
+        if (!m_ventana.isActiveWindow()) {
+            m_ventana.activateWindow();
+            if (!QTest::qWaitForWindowActive(&m_ventana))
+                return {{u"error"_s, u"la ventana no está activa"_s}};
+        }
         const QString orden = pedido.value(u"orden"_s).toString();
         if (orden == u"elegir")
             return Elegir(pedido.value(u"linea"_s).toArray());
@@ -147,7 +157,7 @@ private:
         entrada->clear();
         QTest::keyClicks(entrada, comando);
         const QString opcion = formato == u"texto" ? u"OptTexto"_s
-                             : formato == u"hex"   ? u"OptHex"_s
+            : formato == u"hex"                    ? u"OptHex"_s
                                                    : u"OptDecimal"_s;
         Control<QRadioButton>(opcion)->click();
         Clic(u"BtnAceptar"_s);
@@ -196,7 +206,7 @@ private:
         QJsonArray descripciones;
         for (int i = 0; i < lista->count(); ++i)
             descripciones.append(lista->itemData(i, Qt::ToolTipRole).toString());
-        lista->hidePopup();
+        QTest::keyClick(lista->view(), Qt::Key_Escape);
         return {{u"descripciones"_s, descripciones}};
     }
 
@@ -216,12 +226,10 @@ private:
         return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
     }
 
-    void Clic(const QString &boton)
-    {
-        QTest::mouseClick(Control<QPushButton>(boton), Qt::LeftButton);
-    }
+    void Clic(const QString &boton) { QTest::mouseClick(Control<QPushButton>(boton), Qt::LeftButton); }
 
-    template <typename Condicion> static void Hasta(Condicion condicion, int ms)
+    template <typename Condicion>
+    static void Hasta(Condicion condicion, int ms)
     {
         QDeadlineTimer plazo(ms);
         while (!condicion() && !plazo.hasExpired())

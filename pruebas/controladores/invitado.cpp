@@ -47,12 +47,15 @@ Invitado::~Invitado()
 
 QJsonObject Invitado::AdaptadorFtdi() const
 {
-    return {{u"driver"_s, u"usb-serial"_s}, {u"id"_s, u"ftdi"_s},          {u"bus"_s, u"xhci.0"_s},
-            {u"chardev"_s, u"ftdi"_s},      {u"serial"_s, QString::fromLatin1(kSerieFtdi)}};
+    return {{u"driver"_s, u"usb-serial"_s},
+            {u"id"_s, u"ftdi"_s},
+            {u"bus"_s, u"xhci.0"_s},
+            {u"chardev"_s, u"ftdi"_s},
+            {u"serial"_s, QString::fromLatin1(kSerieFtdi)}};
 }
 
 Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &invitado,
-                                      const QString &agente, QString *porque)
+                                       const QString &agente, QString *porque)
 {
     const QString carpeta = m_carpeta.path();
     QProcess armado;
@@ -81,23 +84,25 @@ Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &
     const auto socket = [&carpeta](const QString &id) {
         return u"socket,id=%1,path=%2/%1,server=on,wait=off"_s.arg(id, carpeta);
     };
-    QStringList argumentos{
-        u"-nodefaults"_s, u"-no-user-config"_s, u"-machine"_s, u"pc"_s,
-        // Software emulation: a nested hypervisor, where there is one, boots
-        // a stock kernel far slower.
-        u"-accel"_s, u"tcg"_s, u"-smp"_s, u"2"_s, u"-m"_s, u"1024"_s, u"-display"_s, u"none"_s,
-        u"-no-reboot"_s, u"-kernel"_s, nucleo, u"-initrd"_s, arranque, u"-append"_s,
-        u"console=hvc0 quiet panic=-1"_s, u"-drive"_s,
-        u"file=%1,format=raw,if=virtio,snapshot=on"_s.arg(raiz),
-        // The console goes to a file: ttyS0 and ttyS1 are the ports under test.
-        u"-device"_s, u"virtio-serial-pci"_s, u"-chardev"_s,
-        u"file,id=consola,path=%1/consola"_s.arg(carpeta), u"-device"_s, u"virtconsole,chardev=consola"_s,
-        u"-chardev"_s, serie(u"s0"_s, Serie0), u"-device"_s, u"isa-serial,chardev=s0,index=0"_s,
-        u"-chardev"_s, serie(u"s1"_s, Serie1), u"-device"_s, u"isa-serial,chardev=s1,index=1"_s,
-        u"-device"_s, u"qemu-xhci,id=xhci"_s, u"-chardev"_s, serie(u"ftdi"_s, Ftdi), u"-device"_s,
-        u"usb-serial,id=ftdi,bus=xhci.0,chardev=ftdi,serial=%1"_s.arg(QLatin1StringView(kSerieFtdi)),
-        u"-qmp"_s, u"unix:%1/qmp,server=on,wait=off"_s.arg(carpeta), u"-trace"_s,
-        u"events=%1/eventos"_s.arg(carpeta), u"-D"_s, carpeta + u"/traza"_s};
+    QStringList argumentos{u"-nodefaults"_s, u"-no-user-config"_s, u"-machine"_s, u"pc"_s,
+                           // Software emulation: a nested hypervisor, where there is one, boots
+                           // a stock kernel far slower.
+                           u"-accel"_s, u"tcg"_s, u"-smp"_s, u"2"_s, u"-m"_s, u"1024"_s, u"-display"_s,
+                           u"none"_s, u"-no-reboot"_s, u"-kernel"_s, nucleo, u"-initrd"_s, arranque,
+                           u"-append"_s, u"console=hvc0 quiet panic=-1"_s, u"-drive"_s,
+                           u"file=%1,format=raw,if=virtio,snapshot=on"_s.arg(raiz),
+                           // The console goes to a file: ttyS0 and ttyS1 are the ports under test.
+                           u"-device"_s, u"virtio-serial-pci"_s, u"-chardev"_s,
+                           u"file,id=consola,path=%1/consola"_s.arg(carpeta), u"-device"_s,
+                           u"virtconsole,chardev=consola"_s, u"-chardev"_s, serie(u"s0"_s, Serie0),
+                           u"-device"_s, u"isa-serial,chardev=s0,index=0"_s, u"-chardev"_s,
+                           serie(u"s1"_s, Serie1), u"-device"_s, u"isa-serial,chardev=s1,index=1"_s,
+                           u"-device"_s, u"qemu-xhci,id=xhci"_s, u"-chardev"_s, serie(u"ftdi"_s, Ftdi),
+                           u"-device"_s,
+                           u"usb-serial,id=ftdi,bus=xhci.0,chardev=ftdi,serial=%1"_s.arg(
+                               QLatin1StringView(kSerieFtdi)),
+                           u"-qmp"_s, u"unix:%1/qmp,server=on,wait=off"_s.arg(carpeta), u"-trace"_s,
+                           u"events=%1/eventos"_s.arg(carpeta), u"-D"_s, carpeta + u"/traza"_s};
     for (const QString &nombre : {u"tecnico"_s, u"otro"_s, u"ajeno"_s, u"acm"_s, u"usbmon"_s})
         argumentos << u"-chardev"_s << socket(nombre) << u"-device"_s
                    << u"virtserialport,chardev=%1,name=tqx.%1"_s.arg(nombre);
@@ -110,12 +115,14 @@ Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &
     if (!Qmp.Conectar(carpeta + u"/qmp"_s, 20000)) {
         m_qemu.waitForFinished(1000);
         *porque = m_qemu.state() == QProcess::NotRunning
-                    ? u"QEMU terminó al arrancar, con estado %1"_s.arg(m_qemu.exitCode())
-                    : u"QEMU no abrió su monitor"_s;
+            ? u"QEMU terminó al arrancar, con estado %1"_s.arg(m_qemu.exitCode())
+            : u"QEMU no abrió su monitor"_s;
         return Resultado::SinQemu;
     }
-    const std::pair<Canal *, QString> canales[] = {{&Acm, u"acm"_s},         {&Usbmon, u"usbmon"_s},
-                                                   {&Tecnico, u"tecnico"_s}, {&Otro, u"otro"_s},
+    const std::pair<Canal *, QString> canales[] = {{&Acm, u"acm"_s},
+                                                   {&Usbmon, u"usbmon"_s},
+                                                   {&Tecnico, u"tecnico"_s},
+                                                   {&Otro, u"otro"_s},
                                                    {&Ajeno, u"ajeno"_s}};
     for (const auto &[canal, nombre] : canales) {
         if (!canal->Conectar(carpeta + u"/"_s + nombre, 5000)) {

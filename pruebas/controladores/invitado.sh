@@ -38,8 +38,12 @@ MODULOS="virtio_pci virtio_blk virtio_console crc32c_generic ext4 xhci_pci usbse
 version() { apt-cache policy "$1" | awk '/Candidate:/ { print $2; exit }'; }
 
 # The kernel.
-paquete=$(apt-cache depends linux-image-amd64 | awk '/Depends: linux-image-/ { print $2; exit }')
-nucleo="$carpeta/nucleo-$paquete-$(version "$paquete")-$(echo $MODULOS | sha256sum | cut -c 1-8)"
+paquete=$(apt-cache depends linux-image-amd64 2>/dev/null | awk '/Depends: linux-image-/ { print $2; exit }')
+if [ -z "$paquete" ] || [ -z "$(version "$paquete")" ]; then
+    echo "apt no conoce el núcleo de Debian (linux-image-amd64): falta «apt-get update»" >&2
+    exit 1
+fi
+nucleo="$carpeta/nucleo-$paquete-$(version "$paquete")-$(echo "$MODULOS" | sha256sum | cut -c 1-8)"
 if [ ! -s "$nucleo/vmlinux" ]; then
     rm -rf "$carpeta"/nucleo-*
     temporal="$nucleo.tmp"
@@ -53,7 +57,7 @@ if [ ! -s "$nucleo/vmlinux" ]; then
     # start-up code; xz stops with an error at the padding past the end.
     inicio=$(LC_ALL=C grep -obUaP '\xfd7zXZ\x00' "$imagen" | head -n 1 | cut -d: -f1)
     tail -c "+$((inicio + 1))" "$imagen" | xz -dcq >"$temporal/vmlinux" 2>/dev/null || true
-    file "$temporal/vmlinux" | grep -q 'ELF 64-bit' || {
+    [ "$(head -c 4 "$temporal/vmlinux" | od -An -c | tr -d ' ')" = '177ELF' ] || {
         echo "No se pudo descomprimir el núcleo $imagen" >&2
         exit 1
     }
@@ -77,7 +81,7 @@ if [ ! -s "$nucleo/vmlinux" ]; then
             }
             END { gsub(/-/, "_", m); cargar(ruta[m]) }' "$modulos/modules.dep"
     done | awk '!visto[$0]++' >"$temporal/modulos/orden"
-    [ "$(wc -l <"$temporal/modulos/orden")" -ge "$(echo $MODULOS | wc -w)" ] || {
+    [ "$(wc -l <"$temporal/modulos/orden")" -ge "$(echo "$MODULOS" | wc -w)" ] || {
         echo "Faltan módulos en $paquete" >&2
         exit 1
     }
@@ -91,6 +95,7 @@ fi
 
 # The root, made as root, and left to this user: $1 the image, $2 the
 # packages, $3 who owns the image.
+# shellcheck disable=SC2016 # expanded by the root shell that runs it
 ARMAR_RAIZ='
         arbol=$1.arbol
         rm -rf "$arbol"

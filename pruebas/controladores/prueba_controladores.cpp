@@ -20,19 +20,29 @@
 
 #include "invitado.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// The boxes that the window showed; an answer that did not come, or a step
+// the guest could not take, shows among them, so that no check passes on it.
 QStringList Mensajes(const QJsonObject &respuesta)
 {
+    if (respuesta.isEmpty())
+        return {u"(el invitado no respondió)"_s};
     QStringList mensajes;
+    if (respuesta.contains(u"error"_s))
+        mensajes << u"(en el invitado: %1)"_s.arg(respuesta.value(u"error"_s).toString());
     for (const QJsonValue &mensaje : respuesta.value(u"mensajes"_s).toArray())
         mensajes << mensaje.toArray().at(1).toString();
     return mensajes;
@@ -60,28 +70,51 @@ const QByteArray kBytes("\x1b\x40\xf1\x00\x0a", 5);
 
 } // namespace
 
+// How a family's table reads its port.
+struct Familia {
+    QString puerto; // the number picked
+    std::function<void()> marcar;
+    std::function<bool()> tocado; // since marcar()
+    std::function<std::optional<LineaEmulada>()> linea;
+    std::function<QByteArray(qsizetype cantidad)> llegada;
+    double tolerancia; // of the speed, as a fraction
+};
+
 class PruebaControladores : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase();
+    void init();
 
     void linea16550_data();
     void linea16550();
     void lineaFtdi_data();
     void lineaFtdi();
+    void lineaAcm_data();
+    void lineaAcm();
+
+    void descripcionesDeLosPuertos();
+    void desenchufarElAdaptador_data();
+    void desenchufarElAdaptador();
+    void equipoQueDejaDeLeer();
+    void usuarioFueraDeDialout();
+    void puertoDeOtroPrograma();
 
 private:
     void Columnas();
-    // A row of a family's table: the line picked on `puerto` either opens,
-    // and the emulated UART gets `uart` while `kBytes` arrive exactly at
-    // `llegada` (the UART's speed within `tolerancia`); or is refused with `mensaje`, before the device is touched
-    // when `antesDeAbrir`.
-    void ProbarLinea(const QString &puerto, const std::function<std::optional<LineaEmulada>()> &leerUart,
-                     const std::function<QByteArray()> &llegada, double tolerancia);
+    // A row of a family's table: the line picked either opens, and the
+    // emulated UART gets `uart` while kBytes arrive exactly; or is refused
+    // with `mensaje`, before the device is touched when `antesDeAbrir`.
+    void ProbarLinea(const Familia &familia);
+    // Polls the technician's window for up to `ms` until a box came.
+    QJsonObject EsperarMensaje(int ms);
+    QByteArray Usbmon();
 
     Invitado m_invitado;
+    QByteArray m_usbmon;
+    qsizetype m_marcaUsbmon = 0;
 };
 
 void PruebaControladores::initTestCase()
@@ -98,6 +131,19 @@ void PruebaControladores::initTestCase()
     }
 }
 
+// Each case starts at the lists, whatever the one before left.
+void PruebaControladores::init()
+{
+    for (Canal *canal : {&m_invitado.Tecnico, &m_invitado.Otro}) {
+        QJsonObject estado = canal->Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 0}});
+        if (!estado.value(u"configuracion"_s).toBool())
+            estado = canal->Pedir(Orden(u"configuracion"_s));
+        if (estado.value(u"vaciando"_s).toBool())
+            estado = canal->Pedir(Orden(u"descartar"_s));
+        QVERIFY(estado.value(u"configuracion"_s).toBool());
+    }
+}
+
 void PruebaControladores::Columnas()
 {
     QTest::addColumn<QStringList>("linea"); // speed, data bits, parity, stop bits, as the lists say
@@ -106,9 +152,7 @@ void PruebaControladores::Columnas()
     QTest::addColumn<bool>("antesDeAbrir");
 }
 
-void PruebaControladores::ProbarLinea(const QString &puerto,
-                                      const std::function<std::optional<LineaEmulada>()> &leerUart,
-                                      const std::function<QByteArray()> &llegada, double tolerancia)
+void PruebaControladores::ProbarLinea(const Familia &familia)
 {
     QFETCH(QStringList, linea);
     QFETCH(QString, uart);
@@ -116,8 +160,8 @@ void PruebaControladores::ProbarLinea(const QString &puerto,
     QFETCH(bool, antesDeAbrir);
 
     Canal &tecnico = m_invitado.Tecnico;
-    m_invitado.Eventos->Marcar();
-    const QJsonObject eleccion = tecnico.Pedir(Elegir(QStringList{puerto} + linea));
+    familia.marcar();
+    const QJsonObject eleccion = tecnico.Pedir(Elegir(QStringList{familia.puerto} + linea));
     if (!mensaje.isEmpty()) {
         const QStringList mensajes = Mensajes(eleccion);
         QCOMPARE(mensajes.size(), 1);
@@ -125,25 +169,43 @@ void PruebaControladores::ProbarLinea(const QString &puerto,
         QVERIFY(eleccion.value(u"configuracion"_s).toBool());
         QVERIFY(!eleccion.value(u"abierto"_s).toBool());
         if (antesDeAbrir)
-            QVERIFY2(m_invitado.Eventos->Eventos().isEmpty(), qPrintable(m_invitado.Eventos->Eventos().join(u'\n')));
+            QVERIFY(!familia.tocado());
         return;
     }
     QVERIFY2(Mensajes(eleccion).isEmpty(), qPrintable(Mensajes(eleccion).join(u'\n')));
     QVERIFY(eleccion.value(u"abierto"_s).toBool());
 
     QVERIFY(Mensajes(tecnico.Pedir(Enviar(kComando))).isEmpty());
-    QCOMPARE(llegada().toHex(' '), kBytes.toHex(' '));
-    const std::optional<LineaEmulada> emulada = leerUart();
+    QCOMPARE(familia.llegada(kBytes.size()).toHex(' '), kBytes.toHex(' '));
+    const std::optional<LineaEmulada> emulada = familia.linea();
     QVERIFY(emulada);
     const QStringList esperada = uart.split(u' ');
     const int velocidad = esperada[0].toInt();
-    QVERIFY2(std::abs(emulada->velocidad - velocidad) <= velocidad * tolerancia,
+    QVERIFY2(std::abs(emulada->velocidad - velocidad) <= velocidad * familia.tolerancia,
              qPrintable(u"%1 baudios"_s.arg(emulada->velocidad)));
     QCOMPARE(emulada->Trama(), esperada[1]);
 
     const QJsonObject vuelta = tecnico.Pedir(Orden(u"configuracion"_s));
     QVERIFY(Mensajes(vuelta).isEmpty());
     QVERIFY(vuelta.value(u"configuracion"_s).toBool());
+}
+
+QByteArray PruebaControladores::Usbmon()
+{
+    m_usbmon += m_invitado.Usbmon.Bytes(0, 200);
+    return m_usbmon;
+}
+
+QJsonObject PruebaControladores::EsperarMensaje(int ms)
+{
+    QJsonObject respuesta;
+    QDeadlineTimer plazo(ms);
+    while (!plazo.hasExpired()) {
+        respuesta = m_invitado.Tecnico.Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 200}});
+        if (!Mensajes(respuesta).isEmpty())
+            break;
+    }
+    return respuesta;
 }
 
 // Port 1, /dev/ttyS0, on the 8250 driver. Every speed of the list, every
@@ -153,12 +215,15 @@ void PruebaControladores::linea16550_data()
 {
     Columnas();
     const QString mensaje;
-    QTest::newRow("1200 8N1") << QStringList{"1200", "8", "Ninguno", "1"} << u"1200 8N1"_s << mensaje << false;
+    QTest::newRow("1200 8N1") << QStringList{"1200", "8", "Ninguno", "1"} << u"1200 8N1"_s << mensaje
+                              << false;
     QTest::newRow("2400 7E1") << QStringList{"2400", "7", "Par", "1"} << u"2400 7E1"_s << mensaje << false;
     QTest::newRow("4800 7O2") << QStringList{"4800", "7", "Impar", "2"} << u"4800 7O2"_s << mensaje << false;
     QTest::newRow("7200 6E1") << QStringList{"7200", "6", "Par", "1"} << u"7200 6E1"_s << mensaje << false;
-    QTest::newRow("9600 6N2") << QStringList{"9600", "6", "Ninguno", "2"} << u"9600 6N2"_s << mensaje << false;
-    QTest::newRow("14400 5N1") << QStringList{"14400", "5", "Ninguno", "1"} << u"14400 5N1"_s << mensaje << false;
+    QTest::newRow("9600 6N2") << QStringList{"9600", "6", "Ninguno", "2"} << u"9600 6N2"_s << mensaje
+                              << false;
+    QTest::newRow("14400 5N1") << QStringList{"14400", "5", "Ninguno", "1"} << u"14400 5N1"_s << mensaje
+                               << false;
     // The model counts the mark as 2 stop bits; the UART sends 1.5.
     QTest::newRow("19200 5O1.5, que el modelo cuenta 2")
         << QStringList{"19200", "5", "Impar", "1.5"} << u"19200 5O2"_s << mensaje << false;
@@ -169,17 +234,20 @@ void PruebaControladores::linea16550_data()
     QTest::newRow("115200 8O1") << QStringList{"115200", "8", "Impar", "1"} << u"115200 8O1"_s << mensaje
                                 << false;
     QTest::newRow("128000: más que el UART") << QStringList{"128000", "8", "Ninguno", "1"} << QString()
-                                            << u"no aceptó la configuración"_s << false;
+                                             << u"no aceptó la configuración"_s << false;
     QTest::newRow("4 bits de datos: Linux no los maneja")
         << QStringList{"9600", "4", "Ninguno", "1"} << QString() << u"no admite 4 bits de datos"_s << true;
     QTest::newRow("8N1.5: solo con 5 bits de datos")
-        << QStringList{"9600", "8", "Ninguno", "1.5"} << QString() << u"no admite 1.5 bits de parada"_s << true;
+        << QStringList{"9600", "8", "Ninguno", "1.5"} << QString() << u"no admite 1.5 bits de parada"_s
+        << true;
 }
 
 void PruebaControladores::linea16550()
 {
-    ProbarLinea(u"1"_s, [this] { return m_invitado.Eventos->Linea16550(); },
-                [this] { return m_invitado.Serie0.Leer(kBytes.size(), 10000); }, 0);
+    Traza &traza = *m_invitado.Eventos;
+    ProbarLinea({u"1"_s, [&traza] { traza.Marcar(); }, [&traza] { return !traza.Eventos().isEmpty(); },
+                 [&traza] { return traza.Linea16550(); },
+                 [this](qsizetype cantidad) { return m_invitado.Serie0.Leer(cantidad, 10000); }, 0});
 }
 
 // Port 3, /dev/ttyUSB0, on ftdi_sio. The chip divides 48 MHz by a whole
@@ -189,7 +257,8 @@ void PruebaControladores::lineaFtdi_data()
 {
     Columnas();
     const QString mensaje;
-    QTest::newRow("1200 8N1") << QStringList{"1200", "8", "Ninguno", "1"} << u"1200 8N1"_s << mensaje << false;
+    QTest::newRow("1200 8N1") << QStringList{"1200", "8", "Ninguno", "1"} << u"1200 8N1"_s << mensaje
+                              << false;
     QTest::newRow("2400 7E1") << QStringList{"2400", "7", "Par", "1"} << u"2400 7E1"_s << mensaje << false;
     QTest::newRow("4800 7O2") << QStringList{"4800", "7", "Impar", "2"} << u"4800 7O2"_s << mensaje << false;
     QTest::newRow("7200 8E2") << QStringList{"7200", "8", "Par", "2"} << u"7200 8E2"_s << mensaje << false;
@@ -197,7 +266,8 @@ void PruebaControladores::lineaFtdi_data()
     QTest::newRow("14400 7N2") << QStringList{"14400", "7", "Ninguno", "2"} << u"14400 7N2"_s << mensaje
                                << false;
     QTest::newRow("19200 8E1") << QStringList{"19200", "8", "Par", "1"} << u"19200 8E1"_s << mensaje << false;
-    QTest::newRow("38400 7O1") << QStringList{"38400", "7", "Impar", "1"} << u"38400 7O1"_s << mensaje << false;
+    QTest::newRow("38400 7O1") << QStringList{"38400", "7", "Impar", "1"} << u"38400 7O1"_s << mensaje
+                               << false;
     QTest::newRow("57600 8N2") << QStringList{"57600", "8", "Ninguno", "2"} << u"57600 8N2"_s << mensaje
                                << false;
     QTest::newRow("115200 8E1") << QStringList{"115200", "8", "Par", "1"} << u"115200 8E1"_s << mensaje
@@ -215,13 +285,205 @@ void PruebaControladores::lineaFtdi_data()
     QTest::newRow("4 bits de datos: Linux no los maneja")
         << QStringList{"9600", "4", "Ninguno", "1"} << QString() << u"no admite 4 bits de datos"_s << true;
     QTest::newRow("8N1.5: solo con 5 bits de datos")
-        << QStringList{"9600", "8", "Ninguno", "1.5"} << QString() << u"no admite 1.5 bits de parada"_s << true;
+        << QStringList{"9600", "8", "Ninguno", "1.5"} << QString() << u"no admite 1.5 bits de parada"_s
+        << true;
 }
 
 void PruebaControladores::lineaFtdi()
 {
-    ProbarLinea(u"3"_s, [this] { return m_invitado.Eventos->LineaFtdi(); },
-                [this] { return m_invitado.Ftdi.Leer(kBytes.size(), 10000); }, 0.01);
+    Traza &traza = *m_invitado.Eventos;
+    ProbarLinea({u"3"_s, [&traza] { traza.Marcar(); }, [&traza] { return !traza.Eventos().isEmpty(); },
+                 [&traza] { return traza.LineaFtdi(); },
+                 [this](qsizetype cantidad) { return m_invitado.Ftdi.Leer(cantidad, 10000); }, 0.01});
+}
+
+// Port 4, /dev/ttyACM0, on cdc_acm, whose line coding goes as a USB request:
+// what the host sent is exactly what the device is told.
+void PruebaControladores::lineaAcm_data()
+{
+    Columnas();
+    const QString mensaje;
+    QTest::newRow("1200 8N1") << QStringList{"1200", "8", "Ninguno", "1"} << u"1200 8N1"_s << mensaje
+                              << false;
+    QTest::newRow("2400 7E1") << QStringList{"2400", "7", "Par", "1"} << u"2400 7E1"_s << mensaje << false;
+    QTest::newRow("4800 7O2") << QStringList{"4800", "7", "Impar", "2"} << u"4800 7O2"_s << mensaje << false;
+    QTest::newRow("7200 6E1") << QStringList{"7200", "6", "Par", "1"} << u"7200 6E1"_s << mensaje << false;
+    QTest::newRow("9600 6N2") << QStringList{"9600", "6", "Ninguno", "2"} << u"9600 6N2"_s << mensaje
+                              << false;
+    QTest::newRow("14400 5N1") << QStringList{"14400", "5", "Ninguno", "1"} << u"14400 5N1"_s << mensaje
+                               << false;
+    QTest::newRow("19200 5O2") << QStringList{"19200", "5", "Impar", "2"} << u"19200 5O2"_s << mensaje
+                               << false;
+    QTest::newRow("38400 5E1.5: cdc_acm enviaría 2")
+        << QStringList{"38400", "5", "Par", "1.5"} << QString() << u"no admite 1.5 bits de parada"_s << true;
+    QTest::newRow("57600 8E2") << QStringList{"57600", "8", "Par", "2"} << u"57600 8E2"_s << mensaje << false;
+    QTest::newRow("115200 8O1") << QStringList{"115200", "8", "Impar", "1"} << u"115200 8O1"_s << mensaje
+                                << false;
+    QTest::newRow("128000 8N1") << QStringList{"128000", "8", "Ninguno", "1"} << u"128000 8N1"_s << mensaje
+                                << false;
+    QTest::newRow("4 bits de datos: Linux no los maneja")
+        << QStringList{"9600", "4", "Ninguno", "1"} << QString() << u"no admite 4 bits de datos"_s << true;
+    QTest::newRow("8N1.5: solo con 5 bits de datos")
+        << QStringList{"9600", "8", "Ninguno", "1.5"} << QString() << u"no admite 1.5 bits de parada"_s
+        << true;
+}
+
+void PruebaControladores::lineaAcm()
+{
+    ProbarLinea({u"4"_s, [this] { m_marcaUsbmon = Usbmon().size(); },
+                 [this] { return AcmTocado(Usbmon().mid(m_marcaUsbmon)); },
+                 [this] { return LineaAcm(Usbmon()); },
+                 [this](qsizetype cantidad) { return m_invitado.Acm.Bytes(cantidad, 10000); }, 0});
+}
+
+// The tooltips of the open port list and the list of "No existe el puerto
+// N" say what the guest's sysfs says of each port.
+void PruebaControladores::descripcionesDeLosPuertos()
+{
+    const QStringList esperadas{
+        u"/dev/ttyS0 (puerto incorporado, UART 16550A)"_s,
+        u"/dev/ttyS1 (puerto incorporado, UART 16550A)"_s,
+        // QEMU's FTDI model (hw/usb/dev-serial.c) and its serial number.
+        u"/dev/ttyUSB0 (QEMU QEMU USB SERIAL, n.º de serie %1, USB 0403:6001)"_s.arg(
+            QLatin1StringView(Invitado::kSerieFtdi)),
+        // The kernel's serial gadget (drivers/usb/gadget/legacy/serial.c).
+        u"/dev/ttyACM0 (Linux %1 with dummy_udc Gadget Serial v2.4, n.º de serie TQXACM0, USB 0525:a4a7)"_s
+            .arg(m_invitado.Nucleo()),
+    };
+    const QJsonArray descripciones
+        = m_invitado.Tecnico.Pedir(Orden(u"puertos"_s)).value(u"descripciones"_s).toArray();
+    for (qsizetype i = 0; i < esperadas.size(); ++i)
+        QCOMPARE(descripciones.at(i).toString(), esperadas[i]);
+
+    const QStringList mensajes
+        = Mensajes(m_invitado.Tecnico.Pedir(Elegir({u"9"_s, u"9600"_s, u"8"_s, u"Ninguno"_s, u"1"_s})));
+    QCOMPARE(mensajes.size(), 1);
+    QString lista;
+    for (qsizetype i = 0; i < esperadas.size(); ++i)
+        lista += u"%1%2 = %3"_s.arg(i ? u"; "_s : QString()).arg(i + 1).arg(esperadas[i]);
+    QVERIFY2(mensajes[0].startsWith(u"No existe el puerto 9."_s) && mensajes[0].contains(lista),
+             qPrintable(mensajes[0]));
+}
+
+// The FTDI adapter pulled out through QEMU's monitor, with the port open
+// and idle, or while test pages are being written to it: one box, the
+// window back at the lists, nothing spinning; plugged back in, port 3
+// works again.
+void PruebaControladores::desenchufarElAdaptador_data()
+{
+    QTest::addColumn<int>("paginas");
+    QTest::newRow("con el puerto quieto") << 0;
+    QTest::newRow("mientras escribe la página de prueba") << 200;
+}
+
+void PruebaControladores::desenchufarElAdaptador()
+{
+    QFETCH(int, paginas);
+    Canal &tecnico = m_invitado.Tecnico;
+    const QStringList linea{u"3"_s, u"9600"_s, u"8"_s, u"Ninguno"_s, u"1"_s};
+    QVERIFY(tecnico.Pedir(Elegir(linea)).value(u"abierto"_s).toBool());
+
+    QStringList mensajes;
+    if (paginas > 0)
+        tecnico.Escribir({{u"orden"_s, u"probar"_s}, {u"veces"_s, paginas}});
+    QVERIFY(m_invitado.Qmp.Ejecutar(u"device_del"_s, {{u"id"_s, u"ftdi"_s}}).contains(u"return"_s));
+    QVERIFY(m_invitado.Qmp.Esperar(u"DEVICE_DELETED"_s, 30000));
+    if (paginas > 0)
+        mensajes << Mensajes(tecnico.Leer(120000));
+    if (mensajes.isEmpty())
+        mensajes << Mensajes(EsperarMensaje(20000));
+    const QJsonObject despues = tecnico.Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 2000}});
+    mensajes << Mensajes(despues);
+    QCOMPARE(mensajes.size(), 1);
+    QVERIFY2(mensajes[0].startsWith(u"Se perdió la conexión con el puerto 3 (/dev/ttyUSB0)"_s),
+             qPrintable(mensajes[0]));
+    QVERIFY(despues.value(u"configuracion"_s).toBool());
+    QVERIFY(!despues.value(u"abierto"_s).toBool());
+    // Two seconds of the window after the loss: a loop that retries the
+    // gone device would take most of them.
+    QVERIFY2(despues.value(u"procesadorMs"_s).toInt() < 200,
+             qPrintable(u"%1 ms de procesador"_s.arg(despues.value(u"procesadorMs"_s).toInt())));
+    m_invitado.Ftdi.LeerDurante(200);
+
+    QVERIFY(m_invitado.Qmp.Ejecutar(u"device_add"_s, m_invitado.AdaptadorFtdi()).contains(u"return"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(tecnico.Pedir(Orden(u"puertos"_s))
+                                 .value(u"descripciones"_s)
+                                 .toArray()
+                                 .at(2)
+                                 .toString()
+                                 .startsWith(u"/dev/ttyUSB0 "_s),
+                             30000);
+    const QJsonObject otraVez = tecnico.Pedir(Elegir(linea));
+    QVERIFY2(otraVez.value(u"abierto"_s).toBool(), qPrintable(Mensajes(otraVez).join(u'\n')));
+    QVERIFY(Mensajes(tecnico.Pedir(Enviar(kComando))).isEmpty());
+    QCOMPARE(m_invitado.Ftdi.Leer(kBytes.size(), 10000).toHex(' '), kBytes.toHex(' '));
+    QVERIFY(tecnico.Pedir(Orden(u"configuracion"_s)).value(u"configuracion"_s).toBool());
+}
+
+// The device at ttyS0 stops reading (nothing reads the far end of its
+// cable) with more queued than the way holds: closing shows the box,
+// «Descartar» drops the rest, and the device then gets, in order, exactly
+// what was not dropped.
+void PruebaControladores::equipoQueDejaDeLeer()
+{
+    Canal &tecnico = m_invitado.Tecnico;
+    QVERIFY(tecnico.Pedir(Elegir({u"1"_s, u"115200"_s, u"8"_s, u"Ninguno"_s, u"1"_s}))
+                .value(u"abierto"_s)
+                .toBool());
+    const QString texto = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXY"_s;
+    const int veces = 1200;
+    QVERIFY(Mensajes(tecnico.Pedir({{u"orden"_s, u"enviar"_s},
+                                    {u"formato"_s, u"texto"_s},
+                                    {u"comando"_s, texto},
+                                    {u"veces"_s, veces}}))
+                .isEmpty());
+    QVERIFY(tecnico.Pedir(Orden(u"configuracion"_s)).value(u"vaciando"_s).toBool());
+    const QStringList mensajes = Mensajes(tecnico.Pedir(Orden(u"descartar"_s)));
+    QCOMPARE(mensajes.size(), 1);
+    const QRegularExpressionMatch descartados
+        = QRegularExpression(u"^Se descartaron (\\d+) bytes que no se habían enviado al puerto 1 "_s)
+              .match(mensajes[0]);
+    QVERIFY2(descartados.hasMatch(), qPrintable(mensajes[0]));
+
+    // What sat in the emulated UART when its far end stalled, its 16-byte
+    // FIFO and the byte being shifted out, is not the driver's to count:
+    // serial8250_do_shutdown() clears the FIFOs. On a real line nothing
+    // stalls a UART without flow control, and those bytes go out while the
+    // close waits for the transmitter to empty (uart_wait_until_sent()).
+    const qsizetype enLaUart = 17;
+    const QByteArray enviado = texto.toLatin1().repeated(veces);
+    const qsizetype esperados = enviado.size() - descartados.captured(1).toLongLong();
+    const QByteArray llegado = m_invitado.Serie0.Leer(esperados, 60000);
+    QVERIFY2(llegado.size() <= esperados && llegado.size() >= esperados - enLaUart,
+             qPrintable(u"llegaron %1 de %2 bytes"_s.arg(llegado.size()).arg(esperados)));
+    QVERIFY(llegado == enviado.left(llegado.size()));
+}
+
+void PruebaControladores::usuarioFueraDeDialout()
+{
+    const QStringList mensajes
+        = Mensajes(m_invitado.Ajeno.Pedir(Elegir({u"2"_s, u"9600"_s, u"8"_s, u"Ninguno"_s, u"1"_s})));
+    QCOMPARE(mensajes.size(), 1);
+    QVERIFY2(mensajes[0].startsWith(u"No tiene permiso para usar el puerto 2 (/dev/ttyS1)"_s)
+                 && mensajes[0].contains(u"dialout"_s),
+             qPrintable(mensajes[0]));
+}
+
+// A second copy of TQX, of the same user, holds ttyS1: the first is told,
+// and gets the port once the other lets it go.
+void PruebaControladores::puertoDeOtroPrograma()
+{
+    const QStringList linea{u"2"_s, u"9600"_s, u"8"_s, u"Ninguno"_s, u"1"_s};
+    QVERIFY(m_invitado.Otro.Pedir(Elegir(linea)).value(u"abierto"_s).toBool());
+    const QStringList mensajes = Mensajes(m_invitado.Tecnico.Pedir(Elegir(linea)));
+    QCOMPARE(mensajes.size(), 1);
+    QVERIFY2(mensajes[0].startsWith(u"El puerto 2 (/dev/ttyS1) está en uso por otro programa (proceso "_s),
+             qPrintable(mensajes[0]));
+
+    QVERIFY(m_invitado.Otro.Pedir(Orden(u"configuracion"_s)).value(u"configuracion"_s).toBool());
+    const QJsonObject despues = m_invitado.Tecnico.Pedir(Elegir(linea));
+    QVERIFY2(despues.value(u"abierto"_s).toBool(), qPrintable(Mensajes(despues).join(u'\n')));
+    QVERIFY(m_invitado.Tecnico.Pedir(Orden(u"configuracion"_s)).value(u"configuracion"_s).toBool());
 }
 
 QTEST_GUILESS_MAIN(PruebaControladores)

@@ -13,9 +13,9 @@ struct LineaEmulada {
     int velocidad = 0;
     QChar paridad; // 'N', 'E', 'O'
     int bits = 0;
-    int parada = 0;
+    QString parada; // "1", "1.5", "2"
 
-    QString Trama() const { return QString::number(bits) + paridad + QString::number(parada); }
+    QString Trama() const { return QString::number(bits) + paridad + parada; }
 };
 
 // QEMU's trace of the emulated UARTs: the 16550A's serial_update_parameters
@@ -42,3 +42,10 @@ private:
     QString m_archivo;
     qint64 m_marca = 0;
 };
+
+// The last line coding that a CDC ACM host sent (SET_LINE_CODING), in the
+// text that usbmon gives of the bus.
+std::optional<LineaEmulada> LineaAcm(const QByteArray &usbmon);
+// Whether the host sent the ACM device any class request: an open sets at
+// least its control lines.
+bool AcmTocado(const QByteArray &usbmon);
