@@ -23,6 +23,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSocketNotifier>
@@ -131,6 +132,8 @@ private:
             return Puertos();
         if (orden == u"esperar")
             return Esperar(pedido.value(u"ms"_s).toInt());
+        if (orden == u"programa")
+            return Programa(pedido.value(u"pasos"_s).toArray());
         return {{u"error"_s, u"orden desconocida: %1"_s.arg(orden)}};
     }
 
@@ -217,6 +220,55 @@ private:
         const qint64 antes = TiempoProcesador();
         QTest::qWait(ms);
         return {{u"procesadorMs"_s, TiempoProcesador() - antes}};
+    }
+
+    // tqx itself, as installed, under an X server of its own, given the
+    // user's keys by xdotool, each step once the one before took effect:
+    // "Tab Down" presses keys, "escribir 27 64" types a text. The program
+    // is ended when the steps are done; what it sent is read on the host.
+    static QJsonObject Programa(const QJsonArray &pasos)
+    {
+        const QString pantalla = u":7"_s;
+        QProcess servidor;
+        servidor.start(u"Xvfb"_s, {pantalla, u"-nolisten"_s, u"tcp"_s});
+        QDeadlineTimer plazo(60000);
+        while (!QFile::exists(u"/tmp/.X11-unix/X7"_s) && !plazo.hasExpired())
+            QTest::qWait(50);
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(u"DISPLAY"_s, pantalla);
+        entorno.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        QProcess programa;
+        programa.setProcessEnvironment(entorno);
+        programa.start(u"/opt/tqx/tqx"_s, QStringList{});
+        const auto xdotool = [&entorno](const QStringList &argumentos) {
+            QProcess proceso;
+            proceso.setProcessEnvironment(entorno);
+            proceso.start(u"xdotool"_s, argumentos);
+            return proceso.waitForFinished(60000) && proceso.exitCode() == 0;
+        };
+        // No window manager: the window gets the keyboard from xdotool.
+        QString error;
+        if (!xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"^TQX"_s, u"windowfocus"_s,
+                      u"--sync"_s}))
+            error = u"la ventana de tqx no apareció"_s;
+        for (qsizetype i = 0; i < pasos.size() && error.isEmpty(); ++i) {
+            const QString paso = pasos.at(i).toString();
+            const bool escribir = paso.startsWith(u"escribir "_s);
+            const QStringList argumentos = escribir
+                ? QStringList{u"type"_s, u"--delay"_s, u"50"_s, paso.mid(9)}
+                : QStringList{u"key"_s, u"--delay"_s, u"50"_s} + paso.split(u' ');
+            if (!xdotool(argumentos))
+                error = u"xdotool no pudo con «%1»"_s.arg(paso);
+            // What the keys did, done before the next step's keys come.
+            QTest::qWait(500);
+        }
+        programa.terminate();
+        programa.waitForFinished(10000);
+        servidor.terminate();
+        servidor.waitForFinished(10000);
+        if (!error.isEmpty())
+            return {{u"error"_s, error}};
+        return {};
     }
 
     static qint64 TiempoProcesador()

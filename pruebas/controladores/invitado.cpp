@@ -55,19 +55,21 @@ QJsonObject Invitado::AdaptadorFtdi() const
 }
 
 Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &invitado,
-                                       const QString &agente, QString *porque)
+                                       const QString &agente, const QString &programa, QString *porque)
 {
     const QString carpeta = m_carpeta.path();
     QProcess armado;
     armado.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    armado.start(u"sh"_s, {construir, invitado, agente});
+    armado.start(u"sh"_s, {construir, invitado, agente, programa});
     if (!armado.waitForFinished(900000) || armado.exitCode() != 0) {
         *porque = u"no se pudo armar el invitado"_s;
         return Resultado::Fallo;
     }
-    const QStringList rutas = QString::fromLocal8Bit(armado.readAllStandardOutput()).split(u'\n');
-    const QString nucleo = rutas.value(0);
-    const QString raiz = rutas.value(1);
+    // The script's last two lines.
+    const QStringList rutas
+        = QString::fromLocal8Bit(armado.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const QString nucleo = rutas.value(rutas.size() - 2);
+    const QString raiz = rutas.value(rutas.size() - 1);
     const QString arranque = QFileInfo(raiz).absolutePath() + u"/arranque.cpio"_s;
     m_nucleo = QRegularExpression(uR"(linux-image-([^/]*-amd64))"_s).match(nucleo).captured(1);
 

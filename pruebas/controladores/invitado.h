@@ -31,10 +31,11 @@ public:
     Invitado &operator=(const Invitado &) = delete;
 
     enum class Resultado { Arrancado, SinQemu, Fallo };
-    // Builds the guest in `carpeta` with `construir` (its script), boots it
-    // and waits for the three windows; if not, says why.
+    // Builds the guest in `carpeta` with `construir` (its script), with
+    // `agente` and `programa` in it, boots it and waits for the three
+    // windows; if not, says why.
     Resultado Arrancar(const QString &construir, const QString &carpeta, const QString &agente,
-                       QString *porque);
+                       const QString &programa, QString *porque);
 
     TerminalPrueba Serie0;
     TerminalPrueba Serie1;

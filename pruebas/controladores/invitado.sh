@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 Cía. Zarvel
 # Builds the Debian 12 guest in which the real-driver tests run TQX:
 #
-#     sh invitado.sh CARPETA AGENTE
+#     sh invitado.sh CARPETA AGENTE PROGRAMA
 #
 # In CARPETA it keeps, each rebuilt only when a package it comes from
 # changes:
@@ -13,19 +13,21 @@
 #   - a debootstrap minbase root with TQX's run-time libraries, as an ext4
 #     image that the guest opens with snapshot=on, so that it starts clean.
 # Then it writes arranque.cpio, the initramfs of this run: busybox, those
-# modules, the guest's start-up and AGENTE, the program built from this
-# tree that drives TQX's window in the guest. Last, it prints the kernel's
-# and the root's paths.
+# modules, the guest's start-up, PROGRAMA (tqx as built from this tree) and
+# AGENTE, which drives TQX's window in the guest. Last, it prints the
+# kernel's and the root's paths.
 set -eu
 carpeta=$1
 agente=$2
+programa=$3
 fuentes=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$carpeta"
 carpeta=$(cd "$carpeta" && pwd)
 
 # What the guest runs on besides TQX: Qt's libraries and the setpriv of
-# util-linux, which minbase has.
-PAQUETES_RAIZ="libqt6widgets6 libqt6serialport6 libqt6test6 fonts-liberation"
+# util-linux, which minbase has; an X server and xdotool, for the program
+# itself driven by its keys.
+PAQUETES_RAIZ="libqt6widgets6 libqt6serialport6 libqt6test6 fonts-liberation xvfb xauth xdotool"
 # The drivers under test and what they need: the 16550A is built in; the
 # FTDI adapter sits on xhci; the CDC ACM device is the kernel's own serial
 # gadget on its dummy controller; virtio carries the disk, the console and
@@ -50,7 +52,7 @@ if [ ! -s "$nucleo/vmlinux" ]; then
     mkdir -p "$temporal"
     # Where apt's own download user may write, as root too.
     chmod 777 "$temporal"
-    (cd "$temporal" && apt-get download -q "$paquete=$(version "$paquete")")
+    (cd "$temporal" && apt-get download -q "$paquete=$(version "$paquete")") >&2
     dpkg-deb -x "$temporal"/*.deb "$temporal/deb"
     imagen=$(ls "$temporal"/deb/boot/vmlinuz-*)
     # The bzImage holds the kernel's ELF compressed with xz, after its own
@@ -136,6 +138,7 @@ cp /bin/busybox "$arbol/bin/busybox"
 cp "$nucleo"/modulos/* "$arbol/modulos/"
 cp "$fuentes/init" "$arbol/init"
 cp "$agente" "$arbol/tqx/agente"
+cp "$programa" "$arbol/tqx/tqx"
 chmod 755 "$arbol/init"
 (cd "$arbol" && find . | cpio -o -H newc --quiet) >"$carpeta/arranque.cpio"
 

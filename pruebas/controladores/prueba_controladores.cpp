@@ -101,6 +101,7 @@ private Q_SLOTS:
     void equipoQueDejaDeLeer();
     void usuarioFueraDeDialout();
     void puertoDeOtroPrograma();
+    void elProgramaConSusTeclas();
 
 private:
     void Columnas();
@@ -121,7 +122,7 @@ void PruebaControladores::initTestCase()
 {
     QString porque;
     switch (m_invitado.Arrancar(QStringLiteral(TQX_CONSTRUIR_INVITADO), QStringLiteral(TQX_CARPETA_INVITADO),
-                                QStringLiteral(TQX_AGENTE), &porque)) {
+                                QStringLiteral(TQX_AGENTE), QStringLiteral(TQX_PROGRAMA), &porque)) {
     case Invitado::Resultado::Arrancado:
         break;
     case Invitado::Resultado::SinQemu:
@@ -484,6 +485,34 @@ void PruebaControladores::puertoDeOtroPrograma()
     const QJsonObject despues = m_invitado.Tecnico.Pedir(Elegir(linea));
     QVERIFY2(despues.value(u"abierto"_s).toBool(), qPrintable(Mensajes(despues).join(u'\n')));
     QVERIFY(m_invitado.Tecnico.Pedir(Orden(u"configuracion"_s)).value(u"configuracion"_s).toBool());
+}
+
+// tqx itself, as installed, under an X server in the guest, with only the
+// keys a technician presses: port 1 at 9600 baud, 7 data bits, even parity,
+// 2 stop bits, and "27 64 10" in decimal. The program is ended with the port
+// open: closing it, Qt gives the line back the settings it had before.
+void PruebaControladores::elProgramaConSusTeclas()
+{
+    m_invitado.Eventos->Marcar();
+    const QStringList pasos{
+        u"Down"_s,                         // Puerto: 1
+        u"Tab Down Down Down Down Down"_s, // Velocidad: 9600
+        u"Tab Down Down Down Down"_s,      // Bits de datos: 7
+        u"Tab Down"_s,                     // Paridad: Par
+        u"Tab Down Down Down"_s,           // Bits de parada: 2
+        u"Tab space"_s,                    // Aceptar
+        u"escribir 27 64 10"_s,
+        u"Tab space"_s,         // Aceptar
+        u"Tab Tab Tab space"_s, // past Cancelar and Decimal: Enviar
+    };
+    const QJsonObject respuesta = m_invitado.Tecnico.Pedir({{u"orden"_s, u"programa"_s},
+                                                            {u"pasos"_s, QJsonArray::fromStringList(pasos)}},
+                                                           300000);
+    QVERIFY2(Mensajes(respuesta).isEmpty(), qPrintable(Mensajes(respuesta).join(u'\n')));
+    QCOMPARE(m_invitado.Serie0.Leer(3, 10000).toHex(' '), QByteArray("1b 40 0a"));
+    const std::optional<LineaEmulada> linea = m_invitado.Eventos->Linea16550();
+    QVERIFY(linea);
+    QCOMPARE(u"%1 %2"_s.arg(linea->velocidad).arg(linea->Trama()), u"9600 7E2"_s);
 }
 
 QTEST_GUILESS_MAIN(PruebaControladores)
