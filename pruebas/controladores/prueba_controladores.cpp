@@ -251,9 +251,9 @@ void PruebaControladores::linea16550()
                  [this](qsizetype cantidad) { return m_invitado.Serie0.Leer(cantidad, 10000); }, 0});
 }
 
-// Port 3, /dev/ttyUSB0, on ftdi_sio. The chip divides 48 MHz by a whole
+// Port 3, /dev/ttyUSB0, on ftdi_sio. The chip divides 3 MHz by a whole
 // number and eighths: its speed is the nearest it can make, a little off
-// the asked one (128000 is 128342), well inside what a receiver takes.
+// the asked one at 128000, well inside the 1 % taken here.
 void PruebaControladores::lineaFtdi_data()
 {
     Columnas();
