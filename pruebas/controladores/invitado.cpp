@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <fcntl.h>
@@ -27,6 +28,17 @@ void EnCrudo(const TerminalPrueba &terminal)
     ::cfmakeraw(&t);
     ::tcsetattr(fd, TCSANOW, &t);
     ::close(fd);
+}
+
+// A device as QEMU's -device takes it: "driver,key=value,…".
+QString ComoOpcion(const QJsonObject &dispositivo)
+{
+    QStringList partes{dispositivo.value(u"driver"_s).toString()};
+    for (auto it = dispositivo.begin(); it != dispositivo.end(); ++it) {
+        if (it.key() != u"driver")
+            partes << it.key() + u'=' + it.value().toString();
+    }
+    return partes.join(u',');
 }
 
 } // namespace
@@ -100,10 +112,8 @@ Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &
                            u"-device"_s, u"isa-serial,chardev=s0,index=0"_s, u"-chardev"_s,
                            serie(u"s1"_s, Serie1), u"-device"_s, u"isa-serial,chardev=s1,index=1"_s,
                            u"-device"_s, u"qemu-xhci,id=xhci"_s, u"-chardev"_s, serie(u"ftdi"_s, Ftdi),
-                           u"-device"_s,
-                           u"usb-serial,id=ftdi,bus=xhci.0,chardev=ftdi,serial=%1"_s.arg(
-                               QLatin1StringView(kSerieFtdi)),
-                           u"-qmp"_s, u"unix:%1/qmp,server=on,wait=off"_s.arg(carpeta), u"-trace"_s,
+                           u"-device"_s, ComoOpcion(AdaptadorFtdi()), u"-qmp"_s,
+                           u"unix:%1/qmp,server=on,wait=off"_s.arg(carpeta), u"-trace"_s,
                            u"events=%1/eventos"_s.arg(carpeta), u"-D"_s, carpeta + u"/traza"_s};
     for (const QString &nombre : {u"tecnico"_s, u"otro"_s, u"ajeno"_s, u"acm"_s, u"usbmon"_s})
         argumentos << u"-chardev"_s << socket(nombre) << u"-device"_s
