@@ -68,6 +68,19 @@ QJsonObject Orden(const QString &orden)
 const QString kComando = u"1B 40 F1 00 0A"_s;
 const QByteArray kBytes("\x1b\x40\xf1\x00\x0a", 5);
 
+// A row of a family's table whose line opens and reaches the UART as `uart`,
+// which names it.
+void Llega(const QStringList &linea, const QString &uart)
+{
+    QTest::newRow(qPrintable(uart)) << linea << uart << QString() << false;
+}
+
+// A row whose line is refused with `mensaje`.
+void Rechaza(const char *fila, const QStringList &linea, const QString &mensaje, bool antesDeAbrir)
+{
+    QTest::newRow(fila) << linea << QString() << mensaje << antesDeAbrir;
+}
+
 } // namespace
 
 // How a family's table reads its port.
@@ -145,12 +158,18 @@ void PruebaControladores::init()
     }
 }
 
+// The columns of a family's table, and the rows that every port refuses
+// alike, before it is opened.
 void PruebaControladores::Columnas()
 {
     QTest::addColumn<QStringList>("linea"); // speed, data bits, parity, stop bits, as the lists say
     QTest::addColumn<QString>("uart");      // the emulated UART's line: "9600 8N1"
     QTest::addColumn<QString>("mensaje");   // or how it is refused
     QTest::addColumn<bool>("antesDeAbrir");
+    Rechaza("4 bits de datos: Linux no los maneja", {"9600", "4", "Ninguno", "1"},
+            u"no admite 4 bits de datos"_s, true);
+    Rechaza("8N1.5: solo con 5 bits de datos", {"9600", "8", "Ninguno", "1.5"},
+            u"no admite 1.5 bits de parada"_s, true);
 }
 
 void PruebaControladores::ProbarLinea(const Familia &familia)
@@ -209,38 +228,27 @@ QJsonObject PruebaControladores::EsperarMensaje(int ms)
     return respuesta;
 }
 
-// Port 1, /dev/ttyS0, on the 8250 driver. Every speed of the list, every
-// data-bit count, parity and stop-bit count at least once, and 5 data bits
-// with each stop-bit count.
+// Port 1, the guest's /dev/ttyS0 (wired to the pty Serie0), on the 8250
+// driver. Every speed of the list, every data-bit count, parity and
+// stop-bit count at least once, and 5 data bits with each stop-bit count.
 void PruebaControladores::linea16550_data()
 {
     Columnas();
-    const QString mensaje;
-    QTest::newRow("1200 8N1") << QStringList{"1200", "8", "Ninguno", "1"} << u"1200 8N1"_s << mensaje
-                              << false;
-    QTest::newRow("2400 7E1") << QStringList{"2400", "7", "Par", "1"} << u"2400 7E1"_s << mensaje << false;
-    QTest::newRow("4800 7O2") << QStringList{"4800", "7", "Impar", "2"} << u"4800 7O2"_s << mensaje << false;
-    QTest::newRow("7200 6E1") << QStringList{"7200", "6", "Par", "1"} << u"7200 6E1"_s << mensaje << false;
-    QTest::newRow("9600 6N2") << QStringList{"9600", "6", "Ninguno", "2"} << u"9600 6N2"_s << mensaje
-                              << false;
-    QTest::newRow("14400 5N1") << QStringList{"14400", "5", "Ninguno", "1"} << u"14400 5N1"_s << mensaje
-                               << false;
+    Llega({"1200", "8", "Ninguno", "1"}, u"1200 8N1"_s);
+    Llega({"2400", "7", "Par", "1"}, u"2400 7E1"_s);
+    Llega({"4800", "7", "Impar", "2"}, u"4800 7O2"_s);
+    Llega({"7200", "6", "Par", "1"}, u"7200 6E1"_s);
+    Llega({"9600", "6", "Ninguno", "2"}, u"9600 6N2"_s);
+    Llega({"14400", "5", "Ninguno", "1"}, u"14400 5N1"_s);
     // The model counts the mark as 2 stop bits; the UART sends 1.5.
     QTest::newRow("19200 5O1.5, que el modelo cuenta 2")
-        << QStringList{"19200", "5", "Impar", "1.5"} << u"19200 5O2"_s << mensaje << false;
-    QTest::newRow("38400 5E2: el 8250 enviaría 1.5")
-        << QStringList{"38400", "5", "Par", "2"} << QString()
-        << u"no puede enviar 2 bits de parada con 5 bits de datos"_s << true;
-    QTest::newRow("57600 8E2") << QStringList{"57600", "8", "Par", "2"} << u"57600 8E2"_s << mensaje << false;
-    QTest::newRow("115200 8O1") << QStringList{"115200", "8", "Impar", "1"} << u"115200 8O1"_s << mensaje
-                                << false;
-    QTest::newRow("128000: más que el UART") << QStringList{"128000", "8", "Ninguno", "1"} << QString()
-                                             << u"no aceptó la configuración"_s << false;
-    QTest::newRow("4 bits de datos: Linux no los maneja")
-        << QStringList{"9600", "4", "Ninguno", "1"} << QString() << u"no admite 4 bits de datos"_s << true;
-    QTest::newRow("8N1.5: solo con 5 bits de datos")
-        << QStringList{"9600", "8", "Ninguno", "1.5"} << QString() << u"no admite 1.5 bits de parada"_s
-        << true;
+        << QStringList{"19200", "5", "Impar", "1.5"} << u"19200 5O2"_s << QString() << false;
+    Rechaza("38400 5E2: el 8250 enviaría 1.5", {"38400", "5", "Par", "2"},
+            u"no puede enviar 2 bits de parada con 5 bits de datos"_s, true);
+    Llega({"57600", "8", "Par", "2"}, u"57600 8E2"_s);
+    Llega({"115200", "8", "Impar", "1"}, u"115200 8O1"_s);
+    Rechaza("128000: más que el UART", {"128000", "8", "Ninguno", "1"}, u"no aceptó la configuración"_s,
+            false);
 }
 
 void PruebaControladores::linea16550()
@@ -251,43 +259,30 @@ void PruebaControladores::linea16550()
                  [this](qsizetype cantidad) { return m_invitado.Serie0.Leer(cantidad, 10000); }, 0});
 }
 
-// Port 3, /dev/ttyUSB0, on ftdi_sio. The chip divides 3 MHz by a whole
+// Port 3, the guest's /dev/ttyUSB0 (wired to the pty Ftdi), on ftdi_sio. The chip divides 3 MHz by a whole
 // number and eighths: its speed is the nearest it can make, a little off
 // the asked one at 128000, well inside the 1 % taken here.
 void PruebaControladores::lineaFtdi_data()
 {
     Columnas();
-    const QString mensaje;
-    QTest::newRow("1200 8N1") << QStringList{"1200", "8", "Ninguno", "1"} << u"1200 8N1"_s << mensaje
-                              << false;
-    QTest::newRow("2400 7E1") << QStringList{"2400", "7", "Par", "1"} << u"2400 7E1"_s << mensaje << false;
-    QTest::newRow("4800 7O2") << QStringList{"4800", "7", "Impar", "2"} << u"4800 7O2"_s << mensaje << false;
-    QTest::newRow("7200 8E2") << QStringList{"7200", "8", "Par", "2"} << u"7200 8E2"_s << mensaje << false;
-    QTest::newRow("9600 8O1") << QStringList{"9600", "8", "Impar", "1"} << u"9600 8O1"_s << mensaje << false;
-    QTest::newRow("14400 7N2") << QStringList{"14400", "7", "Ninguno", "2"} << u"14400 7N2"_s << mensaje
-                               << false;
-    QTest::newRow("19200 8E1") << QStringList{"19200", "8", "Par", "1"} << u"19200 8E1"_s << mensaje << false;
-    QTest::newRow("38400 7O1") << QStringList{"38400", "7", "Impar", "1"} << u"38400 7O1"_s << mensaje
-                               << false;
-    QTest::newRow("57600 8N2") << QStringList{"57600", "8", "Ninguno", "2"} << u"57600 8N2"_s << mensaje
-                               << false;
-    QTest::newRow("115200 8E1") << QStringList{"115200", "8", "Par", "1"} << u"115200 8E1"_s << mensaje
-                                << false;
-    QTest::newRow("128000 8N1") << QStringList{"128000", "8", "Ninguno", "1"} << u"128000 8N1"_s << mensaje
-                                << false;
+    Llega({"1200", "8", "Ninguno", "1"}, u"1200 8N1"_s);
+    Llega({"2400", "7", "Par", "1"}, u"2400 7E1"_s);
+    Llega({"4800", "7", "Impar", "2"}, u"4800 7O2"_s);
+    Llega({"7200", "8", "Par", "2"}, u"7200 8E2"_s);
+    Llega({"9600", "8", "Impar", "1"}, u"9600 8O1"_s);
+    Llega({"14400", "7", "Ninguno", "2"}, u"14400 7N2"_s);
+    Llega({"19200", "8", "Par", "1"}, u"19200 8E1"_s);
+    Llega({"38400", "7", "Impar", "1"}, u"38400 7O1"_s);
+    Llega({"57600", "8", "Ninguno", "2"}, u"57600 8N2"_s);
+    Llega({"115200", "8", "Par", "1"}, u"115200 8E1"_s);
+    Llega({"128000", "8", "Ninguno", "1"}, u"128000 8N1"_s);
     // ftdi_sio keeps CS5 in termios, but the chip sends 8 data bits.
     for (const QString &parada : {u"1"_s, u"1.5"_s, u"2"_s})
         QTest::addRow("5 bits y %s de parada: el chip enviaría 8", qPrintable(parada))
             << QStringList{"9600", "5", "Ninguno", parada} << QString()
             << u"no puede enviar 5 bits de datos"_s << true;
-    QTest::newRow("6 bits: el controlador vuelve a 8")
-        << QStringList{"9600", "6", "Ninguno", "1"} << QString() << u"solo admite 7 u 8 bits de datos"_s
-        << false;
-    QTest::newRow("4 bits de datos: Linux no los maneja")
-        << QStringList{"9600", "4", "Ninguno", "1"} << QString() << u"no admite 4 bits de datos"_s << true;
-    QTest::newRow("8N1.5: solo con 5 bits de datos")
-        << QStringList{"9600", "8", "Ninguno", "1.5"} << QString() << u"no admite 1.5 bits de parada"_s
-        << true;
+    Rechaza("6 bits: el controlador vuelve a 8", {"9600", "6", "Ninguno", "1"},
+            u"solo admite 7 u 8 bits de datos"_s, false);
 }
 
 void PruebaControladores::lineaFtdi()
@@ -298,35 +293,24 @@ void PruebaControladores::lineaFtdi()
                  [this](qsizetype cantidad) { return m_invitado.Ftdi.Leer(cantidad, 10000); }, 0.01});
 }
 
-// Port 4, /dev/ttyACM0, on cdc_acm, whose line coding goes as a USB request:
-// what the host sent is exactly what the device is told.
+// Port 4, the guest's /dev/ttyACM0 (its gadget end forwarded to Acm), on
+// cdc_acm, whose line coding goes as a USB request: what the host sent is
+// exactly what the device is told.
 void PruebaControladores::lineaAcm_data()
 {
     Columnas();
-    const QString mensaje;
-    QTest::newRow("1200 8N1") << QStringList{"1200", "8", "Ninguno", "1"} << u"1200 8N1"_s << mensaje
-                              << false;
-    QTest::newRow("2400 7E1") << QStringList{"2400", "7", "Par", "1"} << u"2400 7E1"_s << mensaje << false;
-    QTest::newRow("4800 7O2") << QStringList{"4800", "7", "Impar", "2"} << u"4800 7O2"_s << mensaje << false;
-    QTest::newRow("7200 6E1") << QStringList{"7200", "6", "Par", "1"} << u"7200 6E1"_s << mensaje << false;
-    QTest::newRow("9600 6N2") << QStringList{"9600", "6", "Ninguno", "2"} << u"9600 6N2"_s << mensaje
-                              << false;
-    QTest::newRow("14400 5N1") << QStringList{"14400", "5", "Ninguno", "1"} << u"14400 5N1"_s << mensaje
-                               << false;
-    QTest::newRow("19200 5O2") << QStringList{"19200", "5", "Impar", "2"} << u"19200 5O2"_s << mensaje
-                               << false;
-    QTest::newRow("38400 5E1.5: cdc_acm enviaría 2")
-        << QStringList{"38400", "5", "Par", "1.5"} << QString() << u"no admite 1.5 bits de parada"_s << true;
-    QTest::newRow("57600 8E2") << QStringList{"57600", "8", "Par", "2"} << u"57600 8E2"_s << mensaje << false;
-    QTest::newRow("115200 8O1") << QStringList{"115200", "8", "Impar", "1"} << u"115200 8O1"_s << mensaje
-                                << false;
-    QTest::newRow("128000 8N1") << QStringList{"128000", "8", "Ninguno", "1"} << u"128000 8N1"_s << mensaje
-                                << false;
-    QTest::newRow("4 bits de datos: Linux no los maneja")
-        << QStringList{"9600", "4", "Ninguno", "1"} << QString() << u"no admite 4 bits de datos"_s << true;
-    QTest::newRow("8N1.5: solo con 5 bits de datos")
-        << QStringList{"9600", "8", "Ninguno", "1.5"} << QString() << u"no admite 1.5 bits de parada"_s
-        << true;
+    Llega({"1200", "8", "Ninguno", "1"}, u"1200 8N1"_s);
+    Llega({"2400", "7", "Par", "1"}, u"2400 7E1"_s);
+    Llega({"4800", "7", "Impar", "2"}, u"4800 7O2"_s);
+    Llega({"7200", "6", "Par", "1"}, u"7200 6E1"_s);
+    Llega({"9600", "6", "Ninguno", "2"}, u"9600 6N2"_s);
+    Llega({"14400", "5", "Ninguno", "1"}, u"14400 5N1"_s);
+    Llega({"19200", "5", "Impar", "2"}, u"19200 5O2"_s);
+    Rechaza("38400 5E1.5: cdc_acm enviaría 2", {"38400", "5", "Par", "1.5"},
+            u"no admite 1.5 bits de parada"_s, true);
+    Llega({"57600", "8", "Par", "2"}, u"57600 8E2"_s);
+    Llega({"115200", "8", "Impar", "1"}, u"115200 8O1"_s);
+    Llega({"128000", "8", "Ninguno", "1"}, u"128000 8N1"_s);
 }
 
 void PruebaControladores::lineaAcm()
@@ -341,6 +325,7 @@ void PruebaControladores::lineaAcm()
 // N" say what the guest's sysfs says of each port.
 void PruebaControladores::descripcionesDeLosPuertos()
 {
+    // The guest's own ports, each wired to a pty of this test.
     const QStringList esperadas{
         u"/dev/ttyS0 (puerto incorporado, UART 16550A)"_s,
         u"/dev/ttyS1 (puerto incorporado, UART 16550A)"_s,
