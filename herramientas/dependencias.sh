@@ -10,7 +10,7 @@
 
 # Qt's CMake files look for libxkbcommon's, and say «Could NOT find XKB»
 # at every configure without them; TQX itself does not use it.
-PAQUETES_COMPILACION="cmake make g++ qt6-base-dev qt6-serialport-dev libxkbcommon-dev"
+PAQUETES_COMPILACION="cmake make g++ qt6-base-dev libxkbcommon-dev"
 # The narrow font that the window's sizes are made for (what the package
 # depends on besides Qt), and Qt's own texts in Spanish and Qt on Wayland
 # (what it recommends).

@@ -38,8 +38,8 @@ void PruebaBloqueo::quienPuedeBorrarUnBloqueo_data()
 
 void PruebaBloqueo::quienPuedeBorrarUnBloqueo()
 {
-    // A stale lock that the user may not remove keeps Qt from opening the
-    // port; the user is told the command that removes it.
+    // A stale lock that the user may not remove keeps the port from being
+    // locked again; the user is told the command that removes it.
     QFETCH(mode_t, permisos);
     QFETCH(uid_t, usuario);
     QFETCH(uid_t, dueno);
@@ -62,8 +62,12 @@ void PruebaBloqueo::quienPuedeBorrarUnBloqueo()
     QCOMPARE(bloqueos[0].tipo, Bloqueo::Tipo::Abandonado);
     QCOMPARE(bloqueos[0].pid, muerto.Pid());
     QCOMPARE(bloqueos[0].borrable, borrable);
-    // Stale: nothing to refuse before Qt, which removes it where it may.
-    QVERIFY(!RechazoPorBloqueo(bloqueos, QStringLiteral("1")));
+    // Stale: TQX removes it where it may, and otherwise says how.
+    const std::optional<ErrorPuerto> rechazo = RechazoPorBloqueo(bloqueos, archivo, QStringLiteral("1"));
+    QCOMPARE(!rechazo, borrable);
+    if (rechazo)
+        QVERIFY2(rechazo->Descripcion().contains(QStringLiteral("«sudo rm %1»").arg(archivo)),
+                 qPrintable(rechazo->Descripcion()));
 }
 
 QTEST_GUILESS_MAIN(PruebaBloqueo)

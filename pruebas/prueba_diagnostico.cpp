@@ -4,8 +4,10 @@
 #include "serie/bloqueo.h"
 #include "serie/diagnostico.h"
 
-#include <QSerialPort>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 class PruebaDiagnostico : public QObject
 {
@@ -14,72 +16,67 @@ class PruebaDiagnostico : public QObject
 private Q_SLOTS:
     void diagnosticoDeApertura_data();
     void diagnosticoDeApertura();
+    void carpetaDeBloqueoQueNoLoToma_data();
+    void carpetaDeBloqueoQueNoLoToma();
 };
-
-Q_DECLARE_METATYPE(QList<Bloqueo>)
 
 void PruebaDiagnostico::diagnosticoDeApertura_data()
 {
-    // What Qt said, and what the system says of the path: no device needed.
-    QTest::addColumn<QSerialPort::SerialPortError>("error");
-    QTest::addColumn<QList<Bloqueo>>("bloqueos");
+    // What the system said of the open, and of the path: no device needed.
+    QTest::addColumn<int>("codigo");
     QTest::addColumn<bool>("sinPermiso");
     QTest::addColumn<QString>("descripcion");
-    const QString uso = QStringLiteral("El puerto 2 (/nodo/ttyUSB0) está en uso por otro programa");
-    const auto bloqueo = [](Bloqueo::Tipo tipo, qint64 pid, bool borrable) {
-        Bloqueo b;
-        b.tipo = tipo;
-        b.archivo = QStringLiteral("/run/lock/LCK..ttyUSB0");
-        b.pid = pid;
-        b.dueno = QStringLiteral("root");
-        b.borrable = borrable;
-        return QList<Bloqueo>{b};
-    };
-    const QList<Bloqueo> vivo = bloqueo(Bloqueo::Tipo::Vivo, 4321, false);
-    QTest::newRow("no existe") << QSerialPort::DeviceNotFoundError << QList<Bloqueo>() << false
+    const QString uso = QStringLiteral("El puerto 2 (/nodo/ttyUSB0) está en uso por otro programa. Ciérrelo "
+                                       "y vuelva a intentar.");
+    QTest::newRow("no existe") << ENOENT << false
                                << "No se encontró el dispositivo del puerto 2 (/nodo/ttyUSB0): ¿se "
                                   "desconectó el adaptador?";
-    QTest::newRow("bloqueado") << QSerialPort::PermissionError << vivo << false
-                               << uso + " (proceso 4321). Ciérrelo y vuelva a intentar.";
-    QTest::newRow("bloqueado y sin permiso") << QSerialPort::PermissionError << vivo << true
-                                             << uso + " (proceso 4321). Ciérrelo y vuelva a intentar.";
-    QTest::newRow("sin permiso") << QSerialPort::PermissionError << QList<Bloqueo>() << true
+    QTest::newRow("desenchufado") << ENXIO << false
+                                  << "No se encontró el dispositivo del puerto 2 (/nodo/ttyUSB0): ¿se "
+                                     "desconectó el adaptador?";
+    QTest::newRow("sin permiso") << EACCES << true
                                  << "No tiene permiso para usar el puerto 2 (/nodo/ttyUSB0). El "
                                     "dispositivo pertenece al grupo «dialout»: agregue su usuario a ese "
                                     "grupo (sudo usermod -aG dialout $USER) y vuelva a iniciar la sesión.";
-    QTest::newRow("exclusivo") << QSerialPort::PermissionError << QList<Bloqueo>() << false
-                               << uso + ". Ciérrelo y vuelva a intentar.";
-    // Left by a killed "sudo minicom": /run/lock is sticky, and the user may
-    // not remove root's file, so Qt cannot either.
-    QTest::newRow("abandonado de root")
-        << QSerialPort::PermissionError << bloqueo(Bloqueo::Tipo::Abandonado, 4321, false) << false
-        << "Ningún programa usa el puerto 2 (/nodo/ttyUSB0), pero su archivo "
-           "de bloqueo /run/lock/LCK..ttyUSB0 quedó de un proceso que ya no "
-           "existe (proceso 4321). El archivo es de «root» y este usuario no "
-           "puede borrarlo: bórrelo con «sudo rm /run/lock/LCK..ttyUSB0» y "
-           "vuelva a intentar.";
-    QTest::newRow("abandonado que se puede borrar")
-        << QSerialPort::PermissionError << bloqueo(Bloqueo::Tipo::Abandonado, 4321, true) << false
-        << uso + ". Ciérrelo y vuelva a intentar.";
-    QTest::newRow("no admitido") << QSerialPort::UnsupportedOperationError << QList<Bloqueo>() << false
-                                 << "El puerto 2 (/nodo/ttyUSB0) no admite la configuración «128000, n, "
-                                    "8, 1»: motivo de Qt";
-    QTest::newRow("otro") << QSerialPort::OpenError << QList<Bloqueo>() << false
-                          << "No se pudo abrir el puerto 2 (/nodo/ttyUSB0): motivo de Qt";
+    QTest::newRow("exclusivo") << EBUSY << false << uso;
+    QTest::newRow("negado con permiso") << EPERM << false << uso;
+    QTest::newRow("otro") << EIO << false
+                          << u"No se pudo abrir el puerto 2 (/nodo/ttyUSB0): "_qs
+            + QString::fromLocal8Bit(std::strerror(EIO));
 }
 
 void PruebaDiagnostico::diagnosticoDeApertura()
 {
-    QFETCH(QSerialPort::SerialPortError, error);
-    QFETCH(QList<Bloqueo>, bloqueos);
+    QFETCH(int, codigo);
     QFETCH(bool, sinPermiso);
     QFETCH(QString, descripcion);
     EstadoRuta ruta;
-    ruta.bloqueos = bloqueos;
     ruta.sinPermiso = sinPermiso;
     ruta.grupo = QStringLiteral("dialout");
-    QCOMPARE(DiagnosticarApertura(error, QStringLiteral("motivo de Qt"), ruta,
-                                  QStringLiteral("2 (/nodo/ttyUSB0)"), QStringLiteral("128000, n, 8, 1"))
+    QCOMPARE(DiagnosticarApertura(codigo, ruta, QStringLiteral("2 (/nodo/ttyUSB0)")).Descripcion(),
+             descripcion);
+}
+
+void PruebaDiagnostico::carpetaDeBloqueoQueNoLoToma_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("descripcion");
+    // No program has the port: the folder is full.
+    QTest::newRow("llena") << ENOSPC
+                           << "TQX no pudo crear el archivo de bloqueo /run/lock/LCK..ttyUSB0 del puerto 2 "
+                              "(/nodo/ttyUSB0): la carpeta está llena. Ningún programa tiene el puerto por "
+                              "eso; libere lugar en la carpeta y vuelva a intentar.";
+    QTest::newRow("solo lectura") << EROFS
+                                  << u"TQX no pudo crear el archivo de bloqueo /run/lock/LCK..ttyUSB0 del "
+                                     "puerto 2 (/nodo/ttyUSB0): "_qs
+            + QString::fromLocal8Bit(std::strerror(EROFS));
+}
+
+void PruebaDiagnostico::carpetaDeBloqueoQueNoLoToma()
+{
+    QFETCH(int, codigo);
+    QFETCH(QString, descripcion);
+    QCOMPARE(SinBloqueo(codigo, QStringLiteral("/run/lock/LCK..ttyUSB0"), QStringLiteral("2 (/nodo/ttyUSB0)"))
                  .Descripcion(),
              descripcion);
 }

@@ -786,6 +786,11 @@ void PruebaForm1::cerrarConEnvioPendiente_data()
                QTest::keyClick(ventana, Qt::Key_Return);
            })
         << true << false << false << "";
+    // The adapter pulled while the box shows: one box says so, and what was
+    // left is counted.
+    QTest::newRow("el equipo se desconecta")
+        << true << AccionEnCaja([this](QDialog *, QWidget *) { m_linea1->Cerrar(); }) << false << false
+        << false << "Se perdió la conexión con el puerto 1";
     // The user asked to quit: once the line has emptied, the program closes.
     QTest::newRow("cerrar la ventana durante la caja")
         << true << cerrarVentana << true << false << true << "";
@@ -805,9 +810,9 @@ void PruebaForm1::cerrarConEnvioPendiente()
     QFETCH(bool, cerrarVentana);
     QFETCH(bool, cerrada);
     QFETCH(QString, mensaje);
+    Configurar(0, 0); // 1200 baud: 100 bytes may take up to 2.2 s
     if (lleno)
         m_linea1->Llenar();
-    Configurar(0, 0); // 1200 baud: 100 bytes may take up to 2.2 s
     Preparar(u"65 66 67 68 69 70 71 72 73 74"_s);
     for (int i = 0; i < 10; ++i)
         Clic("BtnEnviar");
@@ -872,8 +877,9 @@ void PruebaForm1::cerrarConEnvioPendiente()
     m_ventana->centralWidget()->removeEventFilter(&pintadas);
 
     QVERIFY(tiempo.elapsed() < 4000);
-    QVERIFY(!m_ventana->findChild<QDialog *>(u"DlgEnvioPendiente"_s)
-            || !m_ventana->findChild<QDialog *>(u"DlgEnvioPendiente"_s)->isVisible());
+    // A device that went away closed the port before the box looked again.
+    QTRY_VERIFY(!m_ventana->findChild<QDialog *>(u"DlgEnvioPendiente"_s)
+                || !m_ventana->findChild<QDialog *>(u"DlgEnvioPendiente"_s)->isVisible());
     if (!lleno) {
         QVERIFY(!caja);
         QVERIFY(m_mensajes->mensajes.isEmpty());

@@ -46,7 +46,7 @@ done
 [ "$(dpkg-deb -f "$paquete" Section)" = comm ] || falla "sección del paquete"
 dpkg-deb -f "$paquete" Maintainer | grep -q "Zarvel" || falla "responsable del paquete"
 dependencias=$(dpkg-deb -f "$paquete" Depends)
-for biblioteca in libqt6serialport6 libqt6widgets6 libc6 fonts-liberation; do
+for biblioteca in libqt6widgets6 libc6 fonts-liberation; do
     echo "$dependencias" | grep -q "$biblioteca" || falla "Depends no nombra $biblioteca: $dependencias"
 done
 recomendados=$(dpkg-deb -f "$paquete" Recommends)

@@ -28,6 +28,7 @@ using namespace Qt::StringLiterals;
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void bytesExactos_data();
     void bytesExactos();
     void veinticincoEscriturasYCerrar();
+    void destruirEntregaLoPendiente_data();
     void destruirEntregaLoPendiente();
     void velocidadAplicada_data();
     void velocidadAplicada();
@@ -67,8 +69,9 @@ private Q_SLOTS:
     void puertoOcupado();
     void ocupadoSinArchivoDeBloqueo();
     void sinPermiso();
+    void dispositivoDesaparece_data();
     void dispositivoDesaparece();
-    void errorPasajeroNoCierra();
+    void lineaLlenaNoEsPerdida();
     void cerrarConLineaLlena();
     void escribirSinAbrir();
 
@@ -94,6 +97,20 @@ DispositivoSerie Dispositivo(const QString &ruta, const QString &controlador = {
     dispositivo.ruta = ruta;
     dispositivo.controlador = controlador;
     return dispositivo;
+}
+
+// Milliseconds of processor time that this thread spent on `hacer`: time
+// waiting for a processor is not counted, so a busy machine does not add.
+qint64 TiempoDeProcesador(const std::function<void()> &hacer)
+{
+    const auto ahora = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
+    const qint64 antes = ahora();
+    hacer();
+    return ahora() - antes;
 }
 
 QString DescripcionDe(const std::function<void()> &operacion)
@@ -160,18 +177,35 @@ void PruebaPuertoSerie::veinticincoEscriturasYCerrar()
         puerto->Escribir(parte);
         esperado += parte;
     }
+    // The window closes once nothing is left to go, the adapter's own
+    // buffer included.
+    QTRY_VERIFY(puerto->SalidaTerminada());
     puerto->Cerrar();
     QVERIFY(!puerto->Abierto());
     QCOMPARE(terminal.Leer(esperado.size()), esperado);
 }
 
+void PruebaPuertoSerie::destruirEntregaLoPendiente_data()
+{
+    QTest::addColumn<bool>("lleno"); // the device had stopped reading: the bytes are still TQX's
+    QTest::newRow("en el controlador") << false;
+    QTest::newRow("en la cola de TQX") << true;
+}
+
 void PruebaPuertoSerie::destruirEntregaLoPendiente()
 {
+    // Destroying never waits, and what was queued still goes out.
+    QFETCH(bool, lleno);
     TerminalPrueba terminal;
     auto puerto = Abierto(terminal);
+    if (lleno)
+        terminal.Llenar();
     puerto->Escribir(QByteArray::fromHex("1b4000"));
+    QCOMPARE(puerto->Pendientes(), lleno ? 3 : 0);
     puerto.reset();
-    QCOMPARE(terminal.Leer(3).toHex(), QByteArray("1b4000"));
+    QByteArray leidos;
+    QTRY_VERIFY((leidos += terminal.LeerDisponible()).endsWith(QByteArray::fromHex("1b4000")));
+    QCOMPARE(leidos.replace('x', QByteArray()).toHex(), QByteArray("1b4000"));
 }
 
 void PruebaPuertoSerie::velocidadAplicada_data()
@@ -399,11 +433,15 @@ void PruebaPuertoSerie::loQueNoEsUnBloqueoComun_data()
     // Any local user may put anything at a lock path in /run/lock.
     QTest::addColumn<ArmarBloqueo>("armar");
     QTest::addColumn<QString>("queHay"); // how the refusal names it
+    // Left a minute ago: a lock only an instant old may still be being made.
     const auto escribir = [](const QByteArray &contenido) {
         return [contenido](const QByteArray &archivo, const QByteArray &) {
             QFile bloqueo(QFile::decodeName(archivo));
             QVERIFY(bloqueo.open(QIODevice::WriteOnly));
             bloqueo.write(contenido);
+            QVERIFY(bloqueo.flush());
+            QVERIFY(bloqueo.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                        QFileDevice::FileModificationTime));
         };
     };
     QTest::newRow("fifo") << ArmarBloqueo([](const QByteArray &archivo, const QByteArray &) {
@@ -574,10 +612,9 @@ void PruebaPuertoSerie::flockMientrasEstaAbierto()
 void PruebaPuertoSerie::descartarLoPendiente()
 {
     TerminalPrueba terminal;
-    terminal.Llenar();
     auto puerto = Abierto(terminal, QStringLiteral("1200, n, 8, 1"));
+    terminal.Llenar();
     puerto->Escribir(QByteArray(100, 'a'));
-    QTest::qWait(50);
     QCOMPARE(puerto->Pendientes(), 100);
     QVERIFY(!puerto->SalidaTerminada());
     puerto->Descartar();
@@ -592,6 +629,8 @@ void PruebaPuertoSerie::descartarLoPendiente()
                  .arg(terminal.Esclavo()));
 
     // The next close of the same object owes nothing.
+    QSignalSpy soltado(puerto.get(), &PuertoSerie::Soltado);
+    QTRY_COMPARE(soltado.size(), 1);
     puerto->FijarPuerto(1);
     terminal.LeerDurante(50);
     puerto->Abrir();
@@ -615,19 +654,28 @@ void PruebaPuertoSerie::puertoInexistente()
 void PruebaPuertoSerie::puertoOcupado()
 {
     TerminalPrueba terminal;
-    auto primero = Abierto(terminal);
-    auto segundo = Preparado(terminal);
-    const QString descripcion = DescripcionDe([&] { segundo->Abrir(); });
+    QTemporaryDir carpeta;
+    QVERIFY(carpeta.isValid());
+    PuertoSerie primero(Fuente({terminal.Dispositivo()}), {carpeta.path()});
+    PuertoSerie segundo(Fuente({terminal.Dispositivo()}), {carpeta.path()});
+    for (PuertoSerie *puerto : {&primero, &segundo}) {
+        puerto->FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
+        puerto->FijarPuerto(1);
+    }
+    primero.Abrir();
+    const QString descripcion = DescripcionDe([&] { segundo.Abrir(); });
     QCOMPARE(descripcion,
              QStringLiteral("El puerto 1 (%1) está en uso por otro programa "
                             "(proceso %2). Ciérrelo y vuelva a intentar.")
                  .arg(terminal.Esclavo())
                  .arg(::getpid()));
-    QVERIFY(!segundo->Abierto());
+    QVERIFY(!segundo.Abierto());
 
-    primero->Cerrar();
-    segundo->Abrir();
-    QVERIFY(segundo->Abierto());
+    primero.Cerrar();
+    segundo.Abrir();
+    QVERIFY(segundo.Abierto());
+    segundo.Cerrar();
+    QVERIFY2(QDir(carpeta.path()).isEmpty(), "quedó un archivo de bloqueo de TQX");
 }
 
 void PruebaPuertoSerie::ocupadoSinArchivoDeBloqueo()
@@ -661,8 +709,17 @@ void PruebaPuertoSerie::sinPermiso()
     QVERIFY(descripcion.contains(QStringLiteral("grupo «")));
 }
 
+void PruebaPuertoSerie::dispositivoDesaparece_data()
+{
+    QTest::addColumn<bool>("escribiendo"); // bytes were waiting for the device
+    QTest::newRow("con el puerto quieto") << false;
+    QTest::newRow("mientras escribe") << true;
+}
+
 void PruebaPuertoSerie::dispositivoDesaparece()
 {
+    // Noticed by itself, once, with no processor time spent before or after.
+    QFETCH(bool, escribiendo);
     TerminalPrueba terminal;
     TerminalPrueba otra;
     QList<DispositivoSerie> sistema{terminal.Dispositivo()};
@@ -670,14 +727,23 @@ void PruebaPuertoSerie::dispositivoDesaparece()
     puerto->FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
     puerto->FijarPuerto(1);
     puerto->Abrir();
+    if (escribiendo) {
+        terminal.Llenar();
+        puerto->Escribir(QByteArray(100, 'a'));
+    }
     QSignalSpy perdido(puerto.get(), &PuertoSerie::PuertoPerdido);
+    const qint64 antes = TiempoDeProcesador([] { QTest::qWait(200); });
+    QVERIFY2(antes < 50, qPrintable(QStringLiteral("%1 ms de procesador sin nada que hacer").arg(antes)));
     terminal.Cerrar();
     QTRY_COMPARE(perdido.size(), 1);
     QVERIFY(!puerto->Abierto());
-    QTest::qWait(200);
+    const qint64 despues = TiempoDeProcesador([] { QTest::qWait(200); });
+    QVERIFY2(despues < 50, qPrintable(QStringLiteral("%1 ms de procesador sin nada que hacer").arg(despues)));
     QCOMPARE(perdido.size(), 1);
-    QVERIFY(
-        perdido.at(0).at(0).toString().startsWith(QStringLiteral("Se perdió la conexión con el puerto 1")));
+    const QString descripcion = perdido.at(0).at(0).toString();
+    QVERIFY2(descripcion.startsWith(QStringLiteral("Se perdió la conexión con el puerto 1")),
+             qPrintable(descripcion));
+    QCOMPARE(descripcion.endsWith(QStringLiteral(" No se enviaron 100 bytes.")), escribiendo);
 
     // Another adapter plugged in takes its number.
     sistema = {otra.Dispositivo()};
@@ -687,20 +753,21 @@ void PruebaPuertoSerie::dispositivoDesaparece()
     QCOMPARE(otra.Leer(8), QByteArray("de nuevo"));
 }
 
-void PruebaPuertoSerie::errorPasajeroNoCierra()
+void PruebaPuertoSerie::lineaLlenaNoEsPerdida()
 {
-    // Qt reports a passing EAGAIN as a ResourceError, as it does an unplug.
+    // A device that stops reading for a while has not gone: once it reads
+    // again, what waited goes out after what filled the line.
     TerminalPrueba terminal;
     auto puerto = Abierto(terminal);
     QSignalSpy perdido(puerto.get(), &PuertoSerie::PuertoPerdido);
-    auto *serie = puerto->findChild<QSerialPort *>();
-    QVERIFY(serie);
-    Q_EMIT serie->errorOccurred(QSerialPort::ResourceError);
-    QTest::qWait(50);
+    terminal.Llenar();
+    puerto->Escribir("sigue");
+    QVERIFY(puerto->Pendientes() > 0);
+    QByteArray leidos;
+    QTRY_VERIFY((leidos += terminal.LeerDisponible()).endsWith("sigue"));
+    QCOMPARE(leidos.replace('x', QByteArray()), QByteArray("sigue"));
     QCOMPARE(perdido.size(), 0);
     QVERIFY(puerto->Abierto());
-    puerto->Escribir("sigue");
-    QCOMPARE(terminal.Leer(5), QByteArray("sigue"));
 }
 
 void PruebaPuertoSerie::cerrarConLineaLlena()
@@ -708,8 +775,8 @@ void PruebaPuertoSerie::cerrarConLineaLlena()
     // A device that takes nothing more: closing may not hang the window, and
     // says how much was lost.
     TerminalPrueba terminal;
-    terminal.Llenar();
     auto puerto = Abierto(terminal, QStringLiteral("115200, n, 8, 1"));
+    terminal.Llenar();
     puerto->Escribir(QByteArray(100, 'a'));
     QElapsedTimer reloj;
     reloj.start();

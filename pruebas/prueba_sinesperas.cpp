@@ -138,9 +138,9 @@ void PruebaSinEsperas::alCerrarConLaLineaLlena()
 {
     // "&Configuración" with bytes that cannot go out: the quiet wait, the
     // box, "Descartar" and the close, all from the loop.
-    m_linea->Llenar();
     Abrir();
     Configurar();
+    m_linea->Llenar();
     QTest::keyClicks(m_ventana->findChild<QLineEdit *>(u"TxtIngresoComando"_s), u"65 66 67 68"_s);
     QTest::mouseClick(m_ventana->findChild<QPushButton *>(u"BtnAceptar"_s), Qt::LeftButton);
     for (int i = 0; i < 25; ++i)

@@ -22,12 +22,17 @@ TerminalPrueba::TerminalPrueba()
     if (m_maestro < 0 || ::grantpt(m_maestro) != 0 || ::unlockpt(m_maestro) != 0)
         qFatal("no se pudo crear un pseudoterminal");
     m_esclavo = QString::fromLocal8Bit(::ptsname(m_maestro));
+    // Opened now: once the program has the slave for its own use, nobody
+    // else may open it.
+    m_relleno
+        = ::open(QFile::encodeName(m_esclavo).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (m_relleno < 0)
+        qFatal("no se pudo abrir el esclavo para llenarlo");
 }
 
 TerminalPrueba::~TerminalPrueba()
 {
-    if (m_relleno >= 0)
-        ::close(m_relleno);
+    ::close(m_relleno);
     Cerrar();
 }
 
@@ -99,9 +104,6 @@ bool TerminalPrueba::DosBitsParada() const
 
 void TerminalPrueba::Llenar()
 {
-    m_relleno = ::open(QFile::encodeName(m_esclavo).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
-    if (m_relleno < 0)
-        qFatal("no se pudo abrir el esclavo para llenarlo");
     // The kernel moves what was written on to the master's buffers a little
     // later, so the line is full only once it stays full for a while.
     const QByteArray bloque(4096, 'x');

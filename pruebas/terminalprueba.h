@@ -30,6 +30,8 @@ public:
     QByteArray Leer(qsizetype cantidad, int ms = 3000);
     // Everything that arrives within `ms`.
     QByteArray LeerDurante(int ms);
+    // What has arrived so far, without waiting.
+    QByteArray LeerDisponible();
 
     // The speed and framing the slave was given, as the master sees them.
     quint32 Velocidad() const;
@@ -37,12 +39,12 @@ public:
 
     // Closes the master: to the slave it is an unplugged device.
     void Cerrar();
-    // Fills the line so that nothing more can be written to the slave.
+    // Fills the line so that nothing more can be written to the slave, as a
+    // device that stopped reading would; called once the port is open, so
+    // that nothing the open does to the line can undo it.
     void Llenar();
 
 private:
-    QByteArray LeerDisponible();
-
     int m_maestro = -1;
     int m_relleno = -1;
     QString m_esclavo;

@@ -11,7 +11,9 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <cerrno>
 #include <climits>
@@ -59,8 +61,7 @@ bool PuedeBorrar(const QString &carpeta, uid_t dueno, uid_t usuario)
     if (usuario == 0)
         return true;
     const QByteArray ruta = QFile::encodeName(carpeta);
-    struct stat datos {
-    };
+    struct stat datos = {};
     if (::stat(ruta.constData(), &datos) != 0)
         return false;
     bool escribe = false;
@@ -73,29 +74,49 @@ bool PuedeBorrar(const QString &carpeta, uid_t dueno, uid_t usuario)
     return escribe && (!(datos.st_mode & S_ISVTX) || dueno == usuario || datos.st_uid == usuario);
 }
 
+// What one look at a regular file found: its first line, and whether some
+// program holds it with flock, as a lock being made is held before its PID
+// is written.
+struct Contenido {
+    QByteArray linea;
+    bool tomado = false;
+};
+
 // The first line of a regular file, read without following a link and
 // without blocking; nullopt when it cannot be read, with errno saying why
 // (EACCES), or when what is there was replaced meanwhile.
-std::optional<QByteArray> PrimeraLinea(const QString &archivo, const struct stat &visto)
+std::optional<Contenido> PrimeraLinea(const QString &archivo, const struct stat &visto)
 {
     const int descriptor = ::open(QFile::encodeName(archivo).constData(),
                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
     errno = 0;
-    struct stat abierto {
-    };
-    QByteArray linea(64, '\0');
+    struct stat abierto = {};
+    Contenido contenido;
+    contenido.linea = QByteArray(64, '\0');
     ssize_t leidos = -1;
     if (::fstat(descriptor, &abierto) == 0 && S_ISREG(abierto.st_mode) && abierto.st_dev == visto.st_dev
-        && abierto.st_ino == visto.st_ino)
-        leidos = ::read(descriptor, linea.data(), linea.size());
+        && abierto.st_ino == visto.st_ino) {
+        leidos = ::read(descriptor, contenido.linea.data(), contenido.linea.size());
+        contenido.tomado = ::flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    }
     ::close(descriptor);
     if (leidos < 0)
         return std::nullopt;
-    linea.truncate(leidos);
-    const qsizetype fin = linea.indexOf('\n');
-    return fin < 0 ? linea : linea.left(fin);
+    contenido.linea.truncate(leidos);
+    const qsizetype fin = contenido.linea.indexOf('\n');
+    if (fin >= 0)
+        contenido.linea.truncate(fin);
+    return contenido;
+}
+
+// A lock file this young may be one that its program is still writing.
+bool Reciente(const struct stat &datos)
+{
+    timespec ahora{};
+    ::clock_gettime(CLOCK_REALTIME, &ahora);
+    return ahora.tv_sec - datos.st_mtim.tv_sec < 1;
 }
 
 // A process that ended and is not reaped yet still answers kill(pid, 0);
@@ -131,12 +152,12 @@ QString NombreDeProceso(qint64 pid)
 
 std::optional<Bloqueo> LeerBloqueo(const QString &carpeta, const QString &archivo, uid_t usuario)
 {
-    struct stat datos {
-    };
+    struct stat datos = {};
     if (::lstat(QFile::encodeName(archivo).constData(), &datos) != 0)
         return std::nullopt;
     Bloqueo bloqueo;
     bloqueo.archivo = archivo;
+    bloqueo.inodo = datos.st_ino;
     bloqueo.dueno = NombreDeUsuario(datos.st_uid);
     bloqueo.borrable = PuedeBorrar(carpeta, datos.st_uid, usuario);
     if (!S_ISREG(datos.st_mode)) {
@@ -147,21 +168,28 @@ std::optional<Bloqueo> LeerBloqueo(const QString &carpeta, const QString &archiv
             bloqueo.clase += QStringLiteral(" a «%1»").arg(DestinoDelEnlace(archivo));
         return bloqueo;
     }
-    const std::optional<QByteArray> linea = PrimeraLinea(archivo, datos);
-    if (!linea && errno == EACCES) {
+    const std::optional<Contenido> contenido = PrimeraLinea(archivo, datos);
+    if (!contenido && errno == EACCES) {
         bloqueo.tipo = Bloqueo::Tipo::Ilegible;
         return bloqueo;
     }
-    if (!linea) {
+    if (!contenido) {
         bloqueo.tipo = Bloqueo::Tipo::NoEsArchivo;
         bloqueo.clase = QStringLiteral("algo que cambió mientras TQX lo leía");
         return bloqueo;
     }
     bool numero = false;
-    bloqueo.pid = linea->trimmed().toLongLong(&numero);
+    bloqueo.pid = contenido->linea.trimmed().toLongLong(&numero);
     if (!numero || bloqueo.pid <= 0 || bloqueo.pid > INT_MAX) {
-        bloqueo.tipo = Bloqueo::Tipo::SinNumero;
         bloqueo.pid = 0;
+        // Held, or just made: its program has yet to write its PID.
+        bloqueo.tipo = contenido->tomado || Reciente(datos) ? Bloqueo::Tipo::Vivo : Bloqueo::Tipo::SinNumero;
+        return bloqueo;
+    }
+    // This process's own number in a file it does not hold: an earlier
+    // process that had the same number left it.
+    if (bloqueo.pid == ::getpid() && !contenido->tomado) {
+        bloqueo.tipo = Bloqueo::Tipo::Abandonado;
         return bloqueo;
     }
     // EPERM: it lives, and belongs to another user.
@@ -213,4 +241,58 @@ QList<Bloqueo> LeerBloqueos(const QString &ruta, const QStringList &carpetas, ui
             bloqueos << *bloqueo;
     }
     return bloqueos;
+}
+
+QString ArchivoDeBloqueo(const QString &ruta, const QStringList &carpetas)
+{
+    const QString nombre = NombreBloqueo(ruta);
+    for (const QString &carpeta : carpetas) {
+        const QByteArray lugar = QFile::encodeName(carpeta);
+        if (carpeta.isEmpty() || ::access(lugar.constData(), R_OK | X_OK) != 0)
+            continue;
+        const QString archivo = QDir(carpeta).filePath(nombre);
+        struct stat datos = {};
+        if (::lstat(QFile::encodeName(archivo).constData(), &datos) == 0
+            || ::access(lugar.constData(), W_OK) == 0)
+            return archivo;
+    }
+    return {};
+}
+
+std::optional<BloqueoPropio> CrearBloqueo(const QString &archivo)
+{
+    const int descriptor
+        = ::open(QFile::encodeName(archivo).constData(),
+                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        return std::nullopt;
+    // Held before it says whose it is: another program that finds it
+    // meanwhile takes it for one in use, not for a leftover.
+    ::flock(descriptor, LOCK_EX | LOCK_NB);
+    const QByteArray pid = QByteArray::number(qint64(::getpid())).rightJustified(10, ' ') + '\n';
+    if (::write(descriptor, pid.constData(), size_t(pid.size())) != pid.size()) {
+        const int motivo = errno == 0 ? ENOSPC : errno;
+        ::unlink(QFile::encodeName(archivo).constData());
+        ::close(descriptor);
+        errno = motivo;
+        return std::nullopt;
+    }
+    return BloqueoPropio{archivo, descriptor};
+}
+
+void SoltarBloqueo(const BloqueoPropio &bloqueo)
+{
+    if (bloqueo.descriptor < 0)
+        return;
+    ::unlink(QFile::encodeName(bloqueo.archivo).constData());
+    ::close(bloqueo.descriptor);
+}
+
+bool BorrarAbandonado(const Bloqueo &bloqueo)
+{
+    const QByteArray archivo = QFile::encodeName(bloqueo.archivo);
+    struct stat datos = {};
+    if (::lstat(archivo.constData(), &datos) != 0 || datos.st_ino != bloqueo.inodo || !S_ISREG(datos.st_mode))
+        return false;
+    return ::unlink(archivo.constData()) == 0;
 }

@@ -9,6 +9,8 @@
 
 #include <QtGlobal>
 
+#include <optional>
+
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -16,7 +18,8 @@
 // program that uses the port, in ASCII on the first line (minicom, lockdev
 // and socat write it so; Qt writes its own lines after it).
 
-// The folders that Qt's serial port looks in, in its order.
+// The folders that Qt's serial port looks in, in its order: programs built
+// on Qt leave their locks in the first of them that they may use.
 QStringList CarpetasBloqueoQt();
 
 // The file name that Qt gives the lock of `ruta`: "/dev/pts/3" is "LCK..pts_3".
@@ -25,7 +28,8 @@ QString NombreBloqueo(const QString &ruta);
 // What one lock folder holds at the lock path of a port.
 struct Bloqueo {
     enum class Tipo {
-        Vivo,        // the PID of a running process
+        Vivo,        // the PID of a running process, or a file being made: held
+                     // with flock, or only an instant old
         Zombi,       // the PID of a process that ended and whose parent has not reaped it
         Abandonado,  // the PID of a process that no longer exists
         SinNumero,   // a file with no PID on its first line, empty or not
@@ -34,7 +38,8 @@ struct Bloqueo {
     };
     Tipo tipo = Tipo::Vivo;
     QString archivo;
-    qint64 pid = 0;        // Vivo, Zombi and Abandonado
+    quint64 inodo = 0;     // which file it was, to remove that one and no other
+    qint64 pid = 0;        // Zombi and Abandonado; Vivo once it is written
     qint64 padre = 0;      // Zombi: the process that should reap it
     QString nombrePadre;   // its command name, when the system gives it
     QString clase;         // NoEsArchivo: what is there, in words for the user
@@ -44,7 +49,32 @@ struct Bloqueo {
 };
 
 // Every lock file of `ruta` in `carpetas`, in their order. Nothing is written
-// or removed, no link is followed, and nothing but a regular file is opened,
-// so that a fifo or a device put at the lock path neither blocks nor is
-// touched. `usuario` is whose right to remove a file is judged.
+// or removed, no link is followed, nothing but a regular file is opened and
+// no more than its first line is read, so that a fifo, a device or a huge
+// file put at the lock path neither blocks nor is touched. `usuario` is
+// whose right to remove a file is judged. A file naming this process that
+// this process does not hold is a leftover of an earlier one.
 QList<Bloqueo> LeerBloqueos(const QString &ruta, const QStringList &carpetas, uid_t usuario = ::geteuid());
+
+// TQX's own lock of a port: the file and the descriptor that holds it with
+// flock, from before the device is opened until after it is let go.
+struct BloqueoPropio {
+    QString archivo;
+    int descriptor = -1;
+};
+
+// Where TQX makes the lock of `ruta`: where Qt's programs would look for it,
+// the first folder that can be read and that has the file already or lets
+// it be made. Empty when there is no such folder.
+QString ArchivoDeBloqueo(const QString &ruta, const QStringList &carpetas);
+
+// Makes `archivo` only if nothing is there, without following a link, held
+// with flock before this process's PID is written to it. Nothing, with
+// errno set, when it cannot: EEXIST when something is already there.
+std::optional<BloqueoPropio> CrearBloqueo(const QString &archivo);
+
+// Removes the file and lets it go. Safe to call from any thread.
+void SoltarBloqueo(const BloqueoPropio &bloqueo);
+
+// Removes a stale lock, if what is at its path is still that file.
+bool BorrarAbandonado(const Bloqueo &bloqueo);

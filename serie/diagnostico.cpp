@@ -12,13 +12,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
 QString GrupoDe(const QString &ruta)
 {
-    struct stat datos {
-    };
+    struct stat datos = {};
     if (::stat(QFile::encodeName(ruta).constData(), &datos) != 0)
         return {};
     const group *grupo = ::getgrgid(datos.st_gid);
@@ -81,18 +81,31 @@ std::optional<ErrorPuerto> Obstaculo(const Bloqueo &bloqueo, const QString &puer
 
 } // namespace
 
-EstadoRuta ConsultarRuta(const QString &ruta, const QStringList &carpetasBloqueo)
+EstadoRuta ConsultarRuta(const QString &ruta)
 {
-    return {LeerBloqueos(ruta, carpetasBloqueo), SinPermiso(ruta), GrupoDe(ruta)};
+    EstadoRuta estado;
+    estado.sinPermiso = SinPermiso(ruta);
+    // The group's name may have to come from a directory server: asked only
+    // for the message that needs it.
+    if (estado.sinPermiso)
+        estado.grupo = GrupoDe(ruta);
+    return estado;
 }
 
-std::optional<ErrorPuerto> RechazoPorBloqueo(const QList<Bloqueo> &bloqueos, const QString &puerto)
+std::optional<ErrorPuerto> RechazoPorBloqueo(const QList<Bloqueo> &bloqueos, const QString &propio,
+                                             const QString &puerto)
 {
     for (const Bloqueo &bloqueo : bloqueos) {
-        // Qt's own lock class judges another program's lock stale, and
-        // deletes it when it may.
-        if (bloqueo.tipo == Bloqueo::Tipo::Vivo && bloqueo.pid != ::getpid())
-            return EnUsoPorOtro(puerto, bloqueo.pid);
+        if (bloqueo.tipo == Bloqueo::Tipo::Vivo)
+            return EnUsoPorOtro(puerto, bloqueo.pid > 0 ? std::optional<qint64>(bloqueo.pid) : std::nullopt);
+        if (bloqueo.tipo == Bloqueo::Tipo::Abandonado && bloqueo.archivo == propio && !bloqueo.borrable)
+            return ErrorPuerto(QStringLiteral("Ningún programa usa el puerto %1, pero su archivo de "
+                                              "bloqueo %2 quedó de un proceso que ya no existe "
+                                              "(proceso %3). El archivo es de «%4» y este usuario no "
+                                              "puede borrarlo: bórrelo con «%5» y vuelva a intentar.")
+                                   .arg(puerto, bloqueo.archivo)
+                                   .arg(bloqueo.pid)
+                                   .arg(bloqueo.dueno, OrdenParaBorrar(bloqueo)));
         if (std::optional<ErrorPuerto> error = Obstaculo(bloqueo, puerto))
             return error;
     }
@@ -107,33 +120,31 @@ ErrorPuerto EnUsoPorOtro(const QString &puerto, std::optional<qint64> pid)
                            .arg(puerto, quien));
 }
 
-ErrorPuerto DiagnosticarApertura(QSerialPort::SerialPortError error, const QString &motivo,
-                                 const EstadoRuta &ruta, const QString &puerto, const QString &settings)
+ErrorPuerto SinBloqueo(int codigo, const QString &archivo, const QString &puerto)
 {
-    switch (error) {
-    case QSerialPort::DeviceNotFoundError:
+    if (codigo == ENOSPC || codigo == EDQUOT)
+        return ErrorPuerto(QStringLiteral("TQX no pudo crear el archivo de bloqueo %1 del puerto %2: la "
+                                          "carpeta está llena. Ningún programa tiene el puerto por eso; "
+                                          "libere lugar en la carpeta y vuelva a intentar.")
+                               .arg(archivo, puerto));
+    return ErrorPuerto(QStringLiteral("TQX no pudo crear el archivo de bloqueo %1 del puerto %2: %3")
+                           .arg(archivo, puerto, QString::fromLocal8Bit(std::strerror(codigo))));
+}
+
+ErrorPuerto DiagnosticarApertura(int codigo, const EstadoRuta &ruta, const QString &puerto)
+{
+    switch (codigo) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
         return ErrorPuerto(QStringLiteral("No se encontró el dispositivo del puerto %1: ¿se "
                                           "desconectó el adaptador?")
                                .arg(puerto));
-    case QSerialPort::PermissionError:
-        // Qt says the same for a port held by another program, for a stale
-        // lock that it could not remove, and for a port the user may not open.
-        for (const Bloqueo &bloqueo : ruta.bloqueos) {
-            if (bloqueo.tipo == Bloqueo::Tipo::Vivo)
-                return EnUsoPorOtro(puerto, bloqueo.pid);
-            if (std::optional<ErrorPuerto> error = Obstaculo(bloqueo, puerto))
-                return *error;
-        }
-        for (const Bloqueo &bloqueo : ruta.bloqueos) {
-            if (bloqueo.tipo == Bloqueo::Tipo::Abandonado && !bloqueo.borrable)
-                return ErrorPuerto(QStringLiteral("Ningún programa usa el puerto %1, pero su archivo de "
-                                                  "bloqueo %2 quedó de un proceso que ya no existe "
-                                                  "(proceso %3). El archivo es de «%4» y este usuario no "
-                                                  "puede borrarlo: bórrelo con «%5» y vuelva a intentar.")
-                                       .arg(puerto, bloqueo.archivo)
-                                       .arg(bloqueo.pid)
-                                       .arg(bloqueo.dueno, OrdenParaBorrar(bloqueo)));
-        }
+    case EBUSY:
+        // Another program holds it for its own use (TIOCEXCL).
+        return EnUsoPorOtro(puerto, std::nullopt);
+    case EACCES:
+    case EPERM:
         if (ruta.sinPermiso)
             return ErrorPuerto(QStringLiteral("No tiene permiso para usar el puerto %1. El "
                                               "dispositivo pertenece al grupo «%2»: agregue su "
@@ -141,10 +152,8 @@ ErrorPuerto DiagnosticarApertura(QSerialPort::SerialPortError error, const QStri
                                               "y vuelva a iniciar la sesión.")
                                    .arg(puerto, ruta.grupo));
         return EnUsoPorOtro(puerto, std::nullopt);
-    case QSerialPort::UnsupportedOperationError:
-        return ErrorPuerto(
-            QStringLiteral("El puerto %1 no admite la configuración «%2»: %3").arg(puerto, settings, motivo));
     default:
-        return ErrorPuerto(QStringLiteral("No se pudo abrir el puerto %1: %2").arg(puerto, motivo));
+        return ErrorPuerto(QStringLiteral("No se pudo abrir el puerto %1: %2")
+                               .arg(puerto, QString::fromLocal8Bit(std::strerror(codigo))));
     }
 }

@@ -6,35 +6,35 @@
 #include "bloqueo.h"
 #include "errorpuerto.h"
 
-#include <QSerialPort>
-#include <QString>
 #include <QList>
-#include <QStringList>
+#include <QString>
 
 #include <optional>
 
-// What the system says about a device path that Qt could not open.
+// What the system says about a device path that could not be opened.
 struct EstadoRuta {
-    QList<Bloqueo> bloqueos; // the lock files at its lock path
     bool sinPermiso = false; // the user may not read and write it
-    QString grupo;           // the group it belongs to
+    QString grupo;           // the group it belongs to, when sinPermiso
 };
 
 // Reads it, without opening the device.
-EstadoRuta ConsultarRuta(const QString &ruta, const QStringList &carpetasBloqueo);
+EstadoRuta ConsultarRuta(const QString &ruta);
 
-// Why the port could not be opened, for the user: from what Qt reported
-// (`error`, and its own `motivo`) and what the system says of the path.
-// `puerto` names the port, `settings` the line asked for.
-ErrorPuerto DiagnosticarApertura(QSerialPort::SerialPortError error, const QString &motivo,
-                                 const EstadoRuta &ruta, const QString &puerto, const QString &settings);
+// Why the device could not be opened, for the user: from the system's
+// error number `codigo` and what it says of the path. `puerto` names the
+// port.
+ErrorPuerto DiagnosticarApertura(int codigo, const EstadoRuta &ruta, const QString &puerto);
 
 // Another program has the port; its process when it is known.
 ErrorPuerto EnUsoPorOtro(const QString &puerto, std::optional<qint64> pid);
 
-// Why the lock files at the port's lock path keep it from being opened,
-// judged before Qt reads or removes any of them: another program's process,
-// one that ended but is not reaped, a file with no process number, or
-// anything that is no regular file. A lock of this process, and a stale one,
-// are left to Qt.
-std::optional<ErrorPuerto> RechazoPorBloqueo(const QList<Bloqueo> &bloqueos, const QString &puerto);
+// Why the lock files at the port's lock path keep it from being opened:
+// another process, one being made, one that ended but is not reaped, a file
+// with no process number, anything that is no regular file, or a stale
+// lock at `propio`, where TQX makes its own, that this user may not remove.
+// A stale lock elsewhere holds nobody back.
+std::optional<ErrorPuerto> RechazoPorBloqueo(const QList<Bloqueo> &bloqueos, const QString &propio,
+                                             const QString &puerto);
+
+// The folder where TQX makes its lock cannot take it: `codigo` says why.
+ErrorPuerto SinBloqueo(int codigo, const QString &archivo, const QString &puerto);

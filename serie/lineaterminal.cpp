@@ -3,13 +3,60 @@
 
 #include "lineaterminal.h"
 
+#include <QFile>
+
 // termios2 carries any speed in baud; it lives in the kernel's header, which
 // cannot share a file with the C library's <termios.h>.
 #include <asm/termbits.h>
-#include <poll.h>
+#include <fcntl.h>
 #include <sys/ioctl.h>
 
 namespace LineaTerminal {
+
+int Abrir(const QString &ruta)
+{
+    return ::open(QFile::encodeName(ruta).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
+bool Configurar(int descriptor, const ConfiguracionLinea &linea)
+{
+    termios2 t{};
+    if (::ioctl(descriptor, TCGETS2, &t) != 0)
+        return false;
+    // Raw bytes both ways, as cfmakeraw() leaves them, and nothing that
+    // pauses the line: no XON/XOFF, no RTS/CTS, modem lines ignored.
+    t.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY
+                           | INPCK);
+    t.c_iflag |= IGNPAR;
+    t.c_oflag &= ~tcflag_t(OPOST);
+    t.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag &= ~tcflag_t(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS | CBAUD | CIBAUD);
+    switch (linea.bitsDatos) {
+    case 5:
+        t.c_cflag |= CS5;
+        break;
+    case 6:
+        t.c_cflag |= CS6;
+        break;
+    case 7:
+        t.c_cflag |= CS7;
+        break;
+    default:
+        t.c_cflag |= CS8;
+        break;
+    }
+    if (linea.paridad != 'n')
+        t.c_cflag |= PARENB | (linea.paridad == 'o' ? PARODD : 0);
+    if (linea.bitsParada != BitsParada::Uno)
+        t.c_cflag |= CSTOPB;
+    // BOTHER takes the speed in baud, standard or not; with CIBAUD clear the
+    // input follows the output.
+    t.c_cflag |= CLOCAL | CREAD | BOTHER;
+    t.c_ospeed = t.c_ispeed = static_cast<speed_t>(linea.velocidad);
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    return ::ioctl(descriptor, TCSETS2, &t) == 0;
+}
 
 std::optional<LineaLeida> Leer(int descriptor)
 {
@@ -48,12 +95,9 @@ void Drenar(int descriptor)
     ::ioctl(descriptor, TCSBRK, 1); // tcdrain()
 }
 
-bool Colgado(int descriptor)
+void Descartar(int descriptor)
 {
-    pollfd estado{descriptor, POLLOUT, 0};
-    if (::poll(&estado, 1, 0) < 0)
-        return true;
-    return (estado.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    ::ioctl(descriptor, TCFLSH, TCOFLUSH);
 }
 
 } // namespace LineaTerminal

@@ -11,57 +11,65 @@
 #include "lineaterminal.h"
 #include "vaciado.h"
 
+#include <QThread>
+
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace {
 
-QSerialPort::Parity ParidadQt(char paridad)
+// A hang-up shows as end of file, or as EIO on the slave of a
+// pseudo-terminal whose master went away.
+bool Pasajero(int codigo)
 {
-    switch (paridad) {
-    case 'e':
-        return QSerialPort::EvenParity;
-    case 'o':
-        return QSerialPort::OddParity;
-    default:
-        return QSerialPort::NoParity;
+    return codigo == EAGAIN || codigo == EWOULDBLOCK || codigo == EINTR;
+}
+
+// Sends `resto` within `plazo`, drops what could not go, and closes: the
+// kernel's own close then waits for its queue, here and not in the window.
+void LiberarBloqueando(int descriptor, QByteArray resto, QDeadlineTimer plazo, const BloqueoPropio &bloqueo)
+{
+    while (!resto.isEmpty() && !plazo.hasExpired()) {
+        pollfd listo{descriptor, POLLOUT, 0};
+        const int espera = int(qBound(qint64(1), plazo.remainingTime(), qint64(1000)));
+        if (::poll(&listo, 1, espera) < 0 && errno != EINTR)
+            break;
+        if (listo.revents & (POLLHUP | POLLERR | POLLNVAL))
+            break;
+        const ssize_t escritos = ::write(descriptor, resto.constData(), size_t(resto.size()));
+        if (escritos > 0)
+            resto.remove(0, escritos);
+        else if (escritos < 0 && !Pasajero(errno))
+            break;
     }
+    if (!resto.isEmpty() || plazo.hasExpired())
+        LineaTerminal::Descartar(descriptor);
+    ::close(descriptor);
+    SoltarBloqueo(bloqueo);
 }
 
 } // namespace
 
 PuertoSerie::PuertoSerie(FuenteDispositivos fuente, QStringList carpetasBloqueo, QObject *parent)
     : QObject(parent)
-    , m_puerto(this)
     , m_fuente(std::move(fuente))
     , m_carpetasBloqueo(std::move(carpetasBloqueo))
-{
-    // Nothing is read from the line; what the device sends is dropped so that
-    // it does not pile up.
-    connect(&m_puerto, &QSerialPort::readyRead, this, [this] { m_puerto.readAll(); });
-
-    // A device that goes away makes Qt report an error at every turn of the
-    // event loop until the port is closed. One queued look decides whether
-    // it is really gone; a passing EAGAIN looks the same to Qt but is not.
-    connect(&m_puerto, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError
-            && error != QSerialPort::WriteError)
-            return;
-        if (m_comprobacionPendiente || !m_puerto.isOpen())
-            return;
-        m_comprobacionPendiente = true;
-        QMetaObject::invokeMethod(this, &PuertoSerie::ComprobarDispositivo, Qt::QueuedConnection);
-    });
-}
+{}
 
 PuertoSerie::~PuertoSerie()
 {
-    if (m_puerto.isOpen()) {
-        VaciarSalida();
-        m_puerto.close();
-    }
+    if (m_descriptor < 0)
+        return;
+    const qint64 pendientes = Pendientes();
+    const QDeadlineTimer plazo
+        = m_plazo ? *m_plazo : QDeadlineTimer(PlazoVaciadoMs(pendientes, *m_configuracion));
+    Soltar(pendientes == 0 && m_drenaje == Drenaje::Terminado, std::exchange(m_salida, {}), plazo);
 }
 
 void PuertoSerie::FijarConfiguracion(const QString &texto)
@@ -89,13 +97,13 @@ QList<DispositivoSerie> PuertoSerie::Dispositivos() const
 
 bool PuertoSerie::Abierto() const
 {
-    return m_puerto.isOpen();
+    return m_descriptor >= 0;
 }
 
 void PuertoSerie::ExigirCerrado() const
 {
     // The line is chosen and set up only while it is closed.
-    if (m_puerto.isOpen())
+    if (Abierto())
         throw ErrorPuerto(QStringLiteral("El puerto ya está abierto."));
 }
 
@@ -113,7 +121,7 @@ void PuertoSerie::Abrir()
         throw ErrorPuerto(QStringLiteral("No se eligió el puerto."));
     const ConfiguracionLinea &linea = *m_configuracion;
 
-    // Linux has no 4-bit characters, and QSerialPort would quietly send 8.
+    // Linux has no 4-bit characters.
     if (linea.bitsDatos == 4)
         throw ErrorPuerto(QStringLiteral("El puerto %1 no admite 4 bits de datos: Linux solo maneja "
                                          "de 5 a 8 bits de datos.")
@@ -130,56 +138,87 @@ void PuertoSerie::Abrir()
     if (const std::optional<QString> rechazo
         = RechazoDeParada(linea, m_dispositivo->controlador, NombrePuerto()))
         throw ErrorPuerto(*rechazo);
-    const QSerialPort::StopBits parada
-        = linea.bitsParada == BitsParada::Uno ? QSerialPort::OneStop : QSerialPort::TwoStop;
 
-    RechazarSiOtroLoTiene();
-    m_puerto.setPortName(m_dispositivo->ruta);
-    m_puerto.setBaudRate(linea.velocidad);
-    m_puerto.setDataBits(static_cast<QSerialPort::DataBits>(linea.bitsDatos));
-    m_puerto.setParity(ParidadQt(linea.paridad));
-    m_puerto.setStopBits(parada);
-    m_puerto.setFlowControl(QSerialPort::NoFlowControl);
-    m_comprobacionPendiente = false;
     m_plazo.reset();
     m_descartados = 0;
-    if (!m_puerto.open(QIODevice::ReadWrite))
-        throw DiagnosticarApertura(m_puerto.error(), m_puerto.errorString(),
-                                   ConsultarRuta(m_dispositivo->ruta, m_carpetasBloqueo), NombrePuerto(),
-                                   linea.texto);
-    TomarFlock();
-    ComprobarLinea();
+    TomarBloqueo();
+    try {
+        AbrirDispositivo();
+        TomarFlock();
+        ComprobarLinea();
+    } catch (const ErrorPuerto &) {
+        // Nothing was written: letting it go cannot wait.
+        Soltar(true);
+        throw;
+    }
+    m_lectura = std::make_unique<QSocketNotifier>(m_descriptor, QSocketNotifier::Read);
+    connect(m_lectura.get(), &QSocketNotifier::activated, this, &PuertoSerie::Leer);
+    m_escritura = std::make_unique<QSocketNotifier>(m_descriptor, QSocketNotifier::Write);
+    m_escritura->setEnabled(false);
+    connect(m_escritura.get(), &QSocketNotifier::activated, this, &PuertoSerie::Enviar);
+    // Nothing written yet: nothing to wait for.
+    m_drenaje = Drenaje::Terminado;
 }
 
-void PuertoSerie::RechazarSiOtroLoTiene() const
+void PuertoSerie::TomarBloqueo()
 {
-    // Qt's own lock class judges another program's lock file stale and
-    // deletes it when it may; it also reads whatever is at the lock path,
-    // following links and waiting on a fifo. So the path is looked at first,
-    // without either, and left as it is.
-    if (std::optional<ErrorPuerto> rechazo
-        = RechazoPorBloqueo(LeerBloqueos(m_dispositivo->ruta, m_carpetasBloqueo), NombrePuerto()))
-        throw *rechazo;
+    // The lock file is made only where nothing is: a file, a link or a fifo
+    // that appears between the look and the making is found by the making,
+    // and looked at again, never opened as a lock.
+    const QString archivo = ArchivoDeBloqueo(m_dispositivo->ruta, m_carpetasBloqueo);
+    for (int intento = 0; intento < 3; ++intento) {
+        const QList<Bloqueo> bloqueos = LeerBloqueos(m_dispositivo->ruta, m_carpetasBloqueo);
+        if (std::optional<ErrorPuerto> rechazo = RechazoPorBloqueo(bloqueos, archivo, NombrePuerto()))
+            throw *rechazo;
+        // A folder where nothing can be made: flock and the exclusive use
+        // of the device still keep other programs out.
+        if (archivo.isEmpty())
+            return;
+        for (const Bloqueo &bloqueo : bloqueos) {
+            if (bloqueo.archivo == archivo && bloqueo.tipo == Bloqueo::Tipo::Abandonado)
+                BorrarAbandonado(bloqueo);
+        }
+        if (const std::optional<BloqueoPropio> propio = CrearBloqueo(archivo)) {
+            m_bloqueo = *propio;
+            return;
+        }
+        if (errno != EEXIST)
+            throw SinBloqueo(errno, archivo, NombrePuerto());
+    }
+    // Something keeps appearing there.
+    throw EnUsoPorOtro(NombrePuerto(), std::nullopt);
+}
+
+void PuertoSerie::AbrirDispositivo()
+{
+    m_descriptor = LineaTerminal::Abrir(m_dispositivo->ruta);
+    if (m_descriptor < 0) {
+        const int codigo = errno;
+        throw DiagnosticarApertura(codigo, ConsultarRuta(m_dispositivo->ruta), NombrePuerto());
+    }
+    // Nobody else may open it while TQX has it (root still may).
+    ::ioctl(m_descriptor, TIOCEXCL);
+    if (!LineaTerminal::Configurar(m_descriptor, *m_configuracion))
+        throw ErrorPuerto(
+            QStringLiteral("El puerto %1 no admite la configuración «%2»: %3")
+                .arg(NombrePuerto(), m_configuracion->texto, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 void PuertoSerie::TomarFlock()
 {
     // picocom, tio and others hold a port with flock() alone. Holding it too
     // lets them see TQX; it goes with the descriptor when the port closes.
-    if (::flock(m_puerto.handle(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+    if (::flock(m_descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
         return;
-    m_puerto.close();
     throw EnUsoPorOtro(NombrePuerto(), std::nullopt);
 }
 
 void PuertoSerie::ComprobarLinea()
 {
     const ConfiguracionLinea &pedida = *m_configuracion;
-    const std::optional<QString> diferencias
-        = DiferenciasDeLinea(pedida, LineaTerminal::Leer(m_puerto.handle()));
+    const std::optional<QString> diferencias = DiferenciasDeLinea(pedida, LineaTerminal::Leer(m_descriptor));
     if (!diferencias)
         return;
-    m_puerto.close();
     QString descripcion = QStringLiteral("El puerto %1 no aceptó la configuración «%2»: %3. TQX no "
                                          "envía con otra configuración que la elegida.")
                               .arg(NombrePuerto(), pedida.texto, *diferencias);
@@ -192,18 +231,76 @@ void PuertoSerie::ComprobarLinea()
 
 void PuertoSerie::Escribir(const QByteArray &bytes)
 {
-    if (!m_puerto.isOpen())
+    if (!Abierto())
         throw ErrorPuerto(QStringLiteral("El puerto no está abierto."));
     if (bytes.isEmpty())
         return;
-    if (m_puerto.write(bytes) != bytes.size())
-        throw ErrorPuerto(
-            QStringLiteral("No se pudo enviar al puerto %1: %2").arg(NombrePuerto(), m_puerto.errorString()));
+    m_salida += bytes;
+    ++m_tanda;
+    m_drenaje = Drenaje::Pendiente;
+    Enviar();
+}
+
+void PuertoSerie::Enviar()
+{
+    while (!m_salida.isEmpty()) {
+        const ssize_t escritos = ::write(m_descriptor, m_salida.constData(), size_t(m_salida.size()));
+        if (escritos > 0) {
+            m_salida.remove(0, escritos);
+            continue;
+        }
+        if (escritos < 0 && errno == EINTR)
+            continue;
+        if (escritos < 0 && Pasajero(errno)) {
+            // The driver is full: the rest goes when it has room.
+            m_escritura->setEnabled(true);
+            return;
+        }
+        // The device is gone. Whoever wrote hears of it from the event loop.
+        m_escritura->setEnabled(false);
+        QMetaObject::invokeMethod(this, &PuertoSerie::Perder, Qt::QueuedConnection);
+        return;
+    }
+    m_escritura->setEnabled(false);
+}
+
+void PuertoSerie::Leer()
+{
+    char descarte[4096];
+    for (;;) {
+        const ssize_t leidos = ::read(m_descriptor, descarte, sizeof descarte);
+        if (leidos > 0)
+            continue;
+        if (leidos < 0 && Pasajero(errno))
+            return;
+        // End of file or an error: the line hung up. Left unread, the
+        // descriptor would stay ready and the event loop would spin.
+        Perder();
+        return;
+    }
+}
+
+void PuertoSerie::Perder()
+{
+    if (!Abierto())
+        return;
+    const qint64 perdidos = m_salida.size() + qMax(0, LineaTerminal::BytesEnSalida(m_descriptor));
+    m_salida.clear();
+    // A hung-up device lets go at once.
+    Soltar(true);
+    QString descripcion = QStringLiteral("Se perdió la conexión con el puerto %1: el dispositivo "
+                                         "ya no responde (¿se desconectó?).")
+                              .arg(NombrePuerto());
+    if (perdidos > 0)
+        descripcion += QStringLiteral(" No se enviaron %1 bytes.").arg(perdidos);
+    Q_EMIT PuertoPerdido(descripcion);
 }
 
 qint64 PuertoSerie::Pendientes() const
 {
-    return BytesPendientes(m_puerto);
+    if (!Abierto())
+        return 0;
+    return m_salida.size() + qMax(0, LineaTerminal::BytesEnSalida(m_descriptor));
 }
 
 const QDeadlineTimer &PuertoSerie::Plazo()
@@ -215,45 +312,96 @@ const QDeadlineTimer &PuertoSerie::Plazo()
 
 bool PuertoSerie::SalidaTerminada()
 {
-    if (!m_puerto.isOpen() || Pendientes() == 0)
+    if (!Abierto())
         return true;
-    return Plazo().hasExpired();
+    if (Plazo().hasExpired())
+        return true;
+    if (Pendientes() > 0)
+        return false;
+    if (m_drenaje == Drenaje::Pendiente)
+        EmpezarDrenaje();
+    return m_drenaje == Drenaje::Terminado;
+}
+
+void PuertoSerie::EmpezarDrenaje()
+{
+    // The driver's queue is empty, but the UART's FIFO or the adapter's chip
+    // may still hold bytes, and nothing tells when they are gone but a
+    // tcdrain(), which blocks. It blocks on a copy of the descriptor, on a
+    // thread of its own, so that closing meanwhile never waits for it.
+    const int copia = ::fcntl(m_descriptor, F_DUPFD_CLOEXEC, 0);
+    if (copia < 0) {
+        m_drenaje = Drenaje::Terminado;
+        return;
+    }
+    m_drenaje = Drenaje::EnCurso;
+    QThread *hilo = QThread::create([copia] {
+        LineaTerminal::Drenar(copia);
+        ::close(copia);
+    });
+    connect(hilo, &QThread::finished, this, [this, tanda = m_tanda] {
+        if (tanda == m_tanda && m_drenaje == Drenaje::EnCurso)
+            m_drenaje = Drenaje::Terminado;
+    });
+    connect(hilo, &QThread::finished, hilo, &QObject::deleteLater);
+    hilo->start();
 }
 
 void PuertoSerie::Descartar()
 {
     // The device may have gone while the user looked at the box.
-    if (!m_puerto.isOpen())
+    if (!Abierto())
         return;
     m_descartados += Pendientes();
-    m_puerto.clear(QSerialPort::Output);
+    m_salida.clear();
+    m_escritura->setEnabled(false);
+    LineaTerminal::Descartar(m_descriptor);
 }
 
-qint64 PuertoSerie::VaciarSalida()
+void PuertoSerie::Soltar(bool drenado, const QByteArray &resto, QDeadlineTimer plazo)
 {
-    EsperarVaciado(m_puerto, Plazo());
-    const qint64 sinEnviar = Pendientes();
-    if (sinEnviar == 0)
-        LineaTerminal::Drenar(m_puerto.handle());
-    else
-        m_puerto.clear(QSerialPort::Output);
-    return sinEnviar;
-}
-
-void PuertoSerie::Soltar()
-{
-    m_puerto.close();
+    // A notifier may be the very one whose signal brought us here.
+    for (QSocketNotifier *aviso : {m_lectura.release(), m_escritura.release()}) {
+        if (aviso) {
+            aviso->setEnabled(false);
+            aviso->deleteLater();
+        }
+    }
+    const int descriptor = std::exchange(m_descriptor, -1);
+    const BloqueoPropio bloqueo = std::exchange(m_bloqueo, {});
     m_plazo.reset();
     m_descartados = 0;
+    m_drenaje = Drenaje::Pendiente;
+    ++m_tanda;
+    if (descriptor >= 0) {
+        // Exclusive use lasts as long as the terminal: lifted, or the next
+        // open of this device would be refused while anybody else has it.
+        ::ioctl(descriptor, TIOCNXCL);
+        if (!drenado) {
+            QThread *hilo = QThread::create(LiberarBloqueando, descriptor, resto, plazo, bloqueo);
+            connect(hilo, &QThread::finished, this, &PuertoSerie::Soltado);
+            connect(hilo, &QThread::finished, hilo, &QObject::deleteLater);
+            hilo->start();
+            return;
+        }
+        ::close(descriptor);
+    }
+    SoltarBloqueo(bloqueo);
+    QMetaObject::invokeMethod(this, &PuertoSerie::Soltado, Qt::QueuedConnection);
 }
 
 void PuertoSerie::Cerrar()
 {
-    if (!m_puerto.isOpen())
+    if (!Abierto())
         return;
-    const qint64 sinEnviar = VaciarSalida();
+    const qint64 sinEnviar = Pendientes();
     const qint64 descartados = m_descartados;
-    Soltar();
+    const bool drenado = sinEnviar == 0 && m_drenaje == Drenaje::Terminado;
+    if (!drenado) {
+        m_salida.clear();
+        LineaTerminal::Descartar(m_descriptor);
+    }
+    Soltar(drenado);
     if (descartados > 0)
         throw ErrorPuerto(QStringLiteral("Se descartaron %1 bytes que no se habían enviado al puerto "
                                          "%2. El puerto se cerró.")
@@ -264,23 +412,4 @@ void PuertoSerie::Cerrar()
                                          "los recibió a tiempo. El puerto se cerró.")
                               .arg(sinEnviar)
                               .arg(NombrePuerto()));
-}
-
-void PuertoSerie::ComprobarDispositivo()
-{
-    m_comprobacionPendiente = false;
-    if (!m_puerto.isOpen())
-        return;
-    if (!LineaTerminal::Colgado(m_puerto.handle())) {
-        m_puerto.clearError();
-        return;
-    }
-    const qint64 perdidos = m_puerto.bytesToWrite();
-    Soltar();
-    QString descripcion = QStringLiteral("Se perdió la conexión con el puerto %1: el dispositivo "
-                                         "ya no responde (¿se desconectó?).")
-                              .arg(NombrePuerto());
-    if (perdidos > 0)
-        descripcion += QStringLiteral(" No se enviaron %1 bytes.").arg(perdidos);
-    Q_EMIT PuertoPerdido(descripcion);
 }

@@ -10,37 +10,43 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QObject>
-#include <QSerialPort>
+#include <QSocketNotifier>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // The program's serial line: configure, choose the port, open, write,
 // close. Each operation that fails throws ErrorPuerto with a description for
 // the user. What the device sends is read and thrown away, so that it does
 // not fill the driver's input queue; nothing is done with it.
+//
+// No call waits for the line: what the driver has not taken goes out from
+// the event loop, and whatever can block in the kernel (the last bytes in
+// the UART or the adapter, letting the device go) runs on a worker thread.
 class PuertoSerie : public QObject
 {
     Q_OBJECT
 
 public:
     // `fuente` lists the ports that numbers stand for; `carpetasBloqueo` is
-    // where other programs' lock files are looked for.
+    // where lock files are looked for, and where TQX makes its own.
     explicit PuertoSerie(FuenteDispositivos fuente, QStringList carpetasBloqueo = CarpetasBloqueoQt(),
                          QObject *parent = nullptr);
-    // Delivers what is still queued before letting the device go, waiting as
-    // Cerrar does; the window never leaves it that to do.
+    // Lets the device go without waiting: what is still queued goes on out
+    // from a worker thread, within the time the bytes and the speed need.
     ~PuertoSerie() override;
 
     void FijarConfiguracion(const QString &texto);
     void FijarPuerto(qint16 numero);
     void Abrir();
-    // Sends what is queued first, within a time that the bytes and the speed
-    // need. Throws when some could not be sent; the port is closed all the same.
-    // It waits for what is left: a window calls it once SalidaTerminada()
+    // Closes at once: whatever has not gone out yet is dropped, and the
+    // description says how much. A window calls it once SalidaTerminada()
     // says there is nothing more to wait for.
     void Cerrar();
+    // Queues the bytes and sends what the driver takes now; the rest goes
+    // from the event loop.
     void Escribir(const QByteArray &bytes);
 
     bool Abierto() const;
@@ -51,9 +57,10 @@ public:
     // queued goes out from the event loop.
     // Bytes still to go out: TQX's queue and the driver's.
     qint64 Pendientes() const;
-    // Whether closing need wait no longer: nothing is left to go out, the
-    // port is closed, or the time limit is over. The limit starts with the
-    // first call and holds until the port closes. It never waits.
+    // Whether closing need wait no longer: everything went out, the UART's
+    // FIFO and the adapter's chip included; the port is closed; or the time
+    // limit is over. The limit starts with the first call and holds until
+    // the port closes. It never waits.
     bool SalidaTerminada();
     // Drops what is queued; Cerrar then says how much went.
     void Descartar();
@@ -62,25 +69,41 @@ Q_SIGNALS:
     // The device went away while open (an adapter unplugged). The port has
     // closed itself; this comes once.
     void PuertoPerdido(const QString &descripcion);
+    // The device and its lock have been let go: another program may open
+    // it now.
+    void Soltado();
 
 private:
-    void ComprobarDispositivo();
+    enum class Drenaje { Pendiente, EnCurso, Terminado };
+
     void ExigirCerrado() const;
-    void RechazarSiOtroLoTiene() const;
+    void TomarBloqueo();
+    void AbrirDispositivo();
     void TomarFlock();
     void ComprobarLinea();
+    void Leer();
+    void Enviar();
+    void Perder();
+    void EmpezarDrenaje();
     const QDeadlineTimer &Plazo();
-    qint64 VaciarSalida();
-    void Soltar();
+    // Lets the device go: at once when nothing can make the kernel wait,
+    // otherwise on a worker thread, which first sends `resto` within `plazo`.
+    void Soltar(bool drenado, const QByteArray &resto = {}, QDeadlineTimer plazo = QDeadlineTimer());
     QString NombrePuerto() const;
 
-    QSerialPort m_puerto;
     FuenteDispositivos m_fuente;
     QStringList m_carpetasBloqueo;
     std::optional<ConfiguracionLinea> m_configuracion;
     std::optional<DispositivoSerie> m_dispositivo;
+    int m_descriptor = -1;
+    BloqueoPropio m_bloqueo;
+    std::unique_ptr<QSocketNotifier> m_lectura;
+    std::unique_ptr<QSocketNotifier> m_escritura;
+    QByteArray m_salida;
     std::optional<QDeadlineTimer> m_plazo;
+    Drenaje m_drenaje = Drenaje::Pendiente;
+    // Tells a drain that ended from one started before more was written.
+    quint64 m_tanda = 0;
     qint64 m_descartados = 0;
     qint16 m_numero = 0;
-    bool m_comprobacionPendiente = false;
 };

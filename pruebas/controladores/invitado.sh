@@ -27,7 +27,7 @@ carpeta=$(cd "$carpeta" && pwd)
 # What the guest runs on besides TQX: Qt's libraries and the setpriv of
 # util-linux, which minbase has; an X server and xdotool, for the program
 # itself driven by its keys.
-PAQUETES_RAIZ="libqt6widgets6 libqt6serialport6 libqt6test6 fonts-liberation xvfb xauth xdotool"
+PAQUETES_RAIZ="libqt6widgets6 libqt6test6 fonts-liberation xvfb xauth xdotool"
 # The drivers under test and what they need: the 16550A is built in; the
 # FTDI adapter sits on xhci; the CDC ACM device is the kernel's own serial
 # gadget on its dummy controller; virtio carries the disk, the console and
