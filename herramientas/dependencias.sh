@@ -24,7 +24,7 @@ PAQUETES_PRUEBAS="$PAQUETES_ESCRITORIO weston adwaita-qt6 qt6-gtk-platformtheme 
 PAQUETES_PAQUETE="build-essential dpkg-dev debhelper lintian file desktop-file-utils appstream man-db
     fonts-liberation qt6-translations-l10n xvfb xauth python3 python3-xlib"
 # libFuzzer comes with clang's runtime.
-PAQUETES_FUZZ="clang libclang-rt-14-dev"
+PAQUETES_FUZZ="clang libclang-rt-dev"
 # The real-driver tests boot a Debian guest under QEMU, made with
 # debootstrap, with a busybox initramfs and an ext4 root.
 PAQUETES_MAQUINA="qemu-system-x86 debootstrap busybox-static cpio e2fsprogs xz-utils"

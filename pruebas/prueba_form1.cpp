@@ -144,7 +144,7 @@ void PruebaForm1::init()
         return QList<DispositivoSerie>{uno, dos};
     });
     m_ventana->show();
-    QApplication::setActiveWindow(m_ventana.get());
+    m_ventana->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_ventana.get()));
 }
 

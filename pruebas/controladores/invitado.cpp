@@ -145,9 +145,9 @@ Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &
     for (Canal *canal : {&Tecnico, &Otro, &Ajeno}) {
         if (!canal->Leer(180000).value(u"listo"_s).toBool()) {
             QFile consola(carpeta + u"/consola"_s);
-            consola.open(QIODevice::ReadOnly);
+            const QByteArray dice = consola.open(QIODevice::ReadOnly) ? consola.readAll() : "(nada)";
             *porque = u"una ventana no apareció en el invitado; su consola dice:\n%1"_s.arg(
-                QString::fromUtf8(consola.readAll()));
+                QString::fromUtf8(dice));
             return Resultado::Fallo;
         }
     }
