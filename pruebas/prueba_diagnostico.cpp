@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 class PruebaDiagnostico : public QObject
 {
     Q_OBJECT
@@ -41,7 +43,7 @@ void PruebaDiagnostico::diagnosticoDeApertura_data()
     QTest::newRow("exclusivo") << EBUSY << false << uso;
     QTest::newRow("negado con permiso") << EPERM << false << uso;
     QTest::newRow("otro") << EIO << false
-                          << u"No se pudo abrir el puerto 2 (/nodo/ttyUSB0): "_qs
+                          << u"No se pudo abrir el puerto 2 (/nodo/ttyUSB0): "_s
             + QString::fromLocal8Bit(std::strerror(EIO));
 }
 
@@ -68,7 +70,7 @@ void PruebaDiagnostico::carpetaDeBloqueoQueNoLoToma_data()
                               "eso; libere lugar en la carpeta y vuelva a intentar.";
     QTest::newRow("solo lectura") << EROFS
                                   << u"TQX no pudo crear el archivo de bloqueo /run/lock/LCK..ttyUSB0 del "
-                                     "puerto 2 (/nodo/ttyUSB0): "_qs
+                                     "puerto 2 (/nodo/ttyUSB0): "_s
             + QString::fromLocal8Bit(std::strerror(EROFS));
 }
 

@@ -15,12 +15,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -28,7 +32,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The longest time between two beats of a 1 ms timer while it lives.
+// How long this thread has waited for a processor, in nanoseconds, from
+// the kernel's schedstat: time when it could run and another program ran.
+qint64 EsperaDeProcesadorNs()
+{
+    QFile estadisticas(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!estadisticas.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> campos = estadisticas.readLine(128).split(' ');
+    return campos.size() >= 2 ? campos.at(1).toLongLong() : 0;
+}
+
+// The longest time between two beats of a 1 ms timer while it lives, less
+// what the thread spent waiting for a processor meanwhile: a busy machine
+// delays the beats, but only TQX's own work or waits are TQX's.
 class Latido
 {
 public:
@@ -36,19 +53,50 @@ public:
     {
         m_reloj.setTimerType(Qt::PreciseTimer);
         m_reloj.setInterval(1);
-        QObject::connect(&m_reloj, &QTimer::timeout, [this] { m_peor = qMax(m_peor, m_desde.restart()); });
+        QObject::connect(&m_reloj, &QTimer::timeout, [this] { m_peor = qMax(m_peor, Hueco(true)); });
+        m_espera = EsperaDeProcesadorNs();
         m_desde.start();
         m_reloj.start();
     }
-    qint64 PeorMs() const { return qMax(m_peor, m_desde.elapsed()); }
+    qint64 PeorMs() { return qMax(m_peor, Hueco(false)) / 1000000; }
 
 private:
+    qint64 Hueco(bool reiniciar)
+    {
+        const qint64 espera = EsperaDeProcesadorNs();
+        const qint64 hueco = m_desde.nsecsElapsed() - (espera - m_espera);
+        if (reiniciar) {
+            m_desde.start();
+            m_espera = espera;
+        }
+        return hueco;
+    }
+
     QTimer m_reloj;
     QElapsedTimer m_desde;
+    qint64 m_espera = 0;
     qint64 m_peor = 0;
 };
 
 constexpr qint64 EsperaMaximaMs = 20;
+
+// Runs the event loop until `listo` holds, looking at every turn, or until
+// `ms` passed. QTest's own waits sleep 10 ms between turns, which the
+// heartbeat would take for a stall.
+bool Girar(
+    int ms, const std::function<bool()> &listo = [] { return false; })
+{
+    QEventLoop bucle;
+    QTimer mirar;
+    QObject::connect(&mirar, &QTimer::timeout, &bucle, [&] {
+        if (listo())
+            bucle.quit();
+    });
+    QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
+    mirar.start(1);
+    bucle.exec();
+    return listo();
+}
 
 } // namespace
 
@@ -62,6 +110,7 @@ private Q_SLOTS:
     void alEmpezar();
     void alEnviar();
     void alCerrarConLaLineaLlena();
+    void unaEsperaDeVerdadSeVe();
 
 private:
     void Abrir();
@@ -113,8 +162,8 @@ void PruebaSinEsperas::alEmpezar()
     // From the first show to a moment after: the window is built before the
     // loop runs, as at every start, and then the loop must be free.
     Abrir();
-    const Latido latido;
-    QTest::qWait(300);
+    Latido latido;
+    Girar(300);
     QVERIFY2(latido.PeorMs() <= EsperaMaximaMs, qPrintable(u"%1 ms"_s.arg(latido.PeorMs())));
 }
 
@@ -125,10 +174,10 @@ void PruebaSinEsperas::alEnviar()
     QTest::keyClicks(m_ventana->findChild<QLineEdit *>(u"TxtIngresoComando"_s), u"65 66 67 68"_s);
     QTest::mouseClick(m_ventana->findChild<QPushButton *>(u"BtnAceptar"_s), Qt::LeftButton);
     auto *enviar = m_ventana->findChild<QPushButton *>(u"BtnEnviar"_s);
-    const Latido latido;
+    Latido latido;
     for (int i = 0; i < 20; ++i) {
         QTest::mouseClick(enviar, Qt::LeftButton);
-        QTest::qWait(5);
+        Girar(5);
     }
     QCOMPARE(m_linea->Leer(80), QByteArray("ABCD").repeated(20));
     QVERIFY2(latido.PeorMs() <= EsperaMaximaMs, qPrintable(u"%1 ms"_s.arg(latido.PeorMs())));
@@ -145,17 +194,29 @@ void PruebaSinEsperas::alCerrarConLaLineaLlena()
     QTest::mouseClick(m_ventana->findChild<QPushButton *>(u"BtnAceptar"_s), Qt::LeftButton);
     for (int i = 0; i < 25; ++i)
         QTest::mouseClick(m_ventana->findChild<QPushButton *>(u"BtnEnviar"_s), Qt::LeftButton);
-    const Latido latido;
+    Latido latido;
     m_ventana->findChild<QAction *>(u"BtnMConfiguracion"_s)->trigger();
     QDialog *caja = nullptr;
-    QTRY_VERIFY((caja = m_ventana->findChild<QDialog *>(u"DlgEnvioPendiente"_s)) && caja->isVisible());
-    QTest::qWait(200);
+    QVERIFY(Girar(5000, [&] {
+        return (caja = m_ventana->findChild<QDialog *>(u"DlgEnvioPendiente"_s)) && caja->isVisible();
+    }));
+    Girar(200);
     QTest::mouseClick(caja->findChild<QPushButton *>(u"BtnDescartar"_s), Qt::LeftButton);
-    QTRY_VERIFY(!m_ventana->Estado().PuertoAbierto);
-    QTest::qWait(50);
+    QVERIFY(Girar(5000, [&] { return !m_ventana->Estado().PuertoAbierto; }));
+    Girar(50);
     QVERIFY2(latido.PeorMs() <= EsperaMaximaMs, qPrintable(u"%1 ms"_s.arg(latido.PeorMs())));
     QCOMPARE(m_mensajes->mensajes.size(), 1);
     QVERIFY(m_mensajes->mensajes[0].first.startsWith(u"Se descartaron 100 bytes"_s));
+}
+
+void PruebaSinEsperas::unaEsperaDeVerdadSeVe()
+{
+    // The measure itself: a thread that sleeps is not waiting for a
+    // processor, so a real 30 ms wait counts whole, loaded machine or not.
+    Latido latido;
+    QTimer::singleShot(5, [] { QThread::msleep(30); });
+    Girar(60);
+    QVERIFY2(latido.PeorMs() >= 30, qPrintable(u"%1 ms"_s.arg(latido.PeorMs())));
 }
 
 QTEST_MAIN(PruebaSinEsperas)
