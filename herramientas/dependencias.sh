@@ -27,7 +27,7 @@ PAQUETES_PAQUETE="build-essential dpkg-dev debhelper lintian file desktop-file-u
 PAQUETES_FUZZ="clang libclang-rt-dev"
 # The real-driver tests boot a Debian guest under QEMU, made with
 # debootstrap, with a busybox initramfs and an ext4 root.
-PAQUETES_MAQUINA="qemu-system-x86 debootstrap busybox-static cpio e2fsprogs xz-utils"
+PAQUETES_MAQUINA="qemu-system-x86 debootstrap busybox-static cpio e2fsprogs xz-utils zstd kmod"
 
 # Whether this user can install with sudo: sudo is there and either needs
 # no password now, or the user is in a group that Debian's sudoers lets use

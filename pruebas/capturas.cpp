@@ -45,7 +45,8 @@ int main(int argc, char *argv[])
     const QString sufijo = argumentos.size() > 2 ? argumentos.at(2) : QString();
 
     TerminalPrueba linea;
-    Form1 ventana([dispositivo = linea.Dispositivo()] { return QList<DispositivoSerie>{dispositivo}; });
+    Form1 ventana([dispositivo = linea.Dispositivo()] { return QList<DispositivoSerie>{dispositivo}; },
+                  CarpetasBloqueoPrueba());
     ventana.show();
     if (!QTest::qWaitForWindowExposed(&ventana))
         return 1;

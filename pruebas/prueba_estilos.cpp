@@ -222,7 +222,8 @@ int Revisar(const QString &vista)
     if (vista != u"mensaje")
         mensajes = std::make_unique<CapturaMensajes>();
     TerminalPrueba linea;
-    Form1 ventana([dispositivo = linea.Dispositivo()] { return QList<DispositivoSerie>{dispositivo}; });
+    Form1 ventana([dispositivo = linea.Dispositivo()] { return QList<DispositivoSerie>{dispositivo}; },
+                  CarpetasBloqueoPrueba());
     ventana.show();
     if (!QTest::qWaitForWindowExposed(&ventana))
         return 3;

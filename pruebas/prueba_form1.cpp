@@ -142,7 +142,8 @@ void PruebaForm1::init()
     dos.idProducto = u"2303"_s;
     m_ventana = std::make_unique<Form1>([uno = m_linea1->Dispositivo(), dos] {
         return QList<DispositivoSerie>{uno, dos};
-    });
+    }),
+    CarpetasBloqueoPrueba();
     m_ventana->show();
     m_ventana->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_ventana.get()));

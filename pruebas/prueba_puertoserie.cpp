@@ -128,7 +128,7 @@ QString DescripcionDe(const std::function<void()> &operacion)
 std::unique_ptr<PuertoSerie> PruebaPuertoSerie::Preparado(const TerminalPrueba &terminal,
                                                           const QString &settings)
 {
-    auto puerto = std::make_unique<PuertoSerie>(Fuente({terminal.Dispositivo()}));
+    auto puerto = std::make_unique<PuertoSerie>(Fuente({terminal.Dispositivo()}), CarpetasBloqueoPrueba());
     puerto->FijarConfiguracion(settings);
     puerto->FijarPuerto(1);
     return puerto;
@@ -309,7 +309,8 @@ void PruebaPuertoSerie::paradaRechazadaAntesDeAbrir()
     QFETCH(QString, controlador);
     QFETCH(QString, settings);
     QFETCH(QString, motivo);
-    PuertoSerie puerto(Fuente({Dispositivo(QStringLiteral("/nodo/ttyX0"), controlador)}));
+    PuertoSerie puerto(Fuente({Dispositivo(QStringLiteral("/nodo/ttyX0"), controlador)}),
+                       CarpetasBloqueoPrueba());
     puerto.FijarConfiguracion(settings);
     puerto.FijarPuerto(1);
     const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
@@ -325,7 +326,8 @@ void PruebaPuertoSerie::paradaAceptadaLlegaAlControlador()
     // rule and is asked as CSTOPB; the pseudo-terminal then keeps 8 bits,
     // which the read-back catches.
     TerminalPrueba terminal;
-    PuertoSerie puerto(Fuente({Dispositivo(terminal.Esclavo(), QStringLiteral("pl2303"))}));
+    PuertoSerie puerto(Fuente({Dispositivo(terminal.Esclavo(), QStringLiteral("pl2303"))}),
+                       CarpetasBloqueoPrueba());
     puerto.FijarConfiguracion(QStringLiteral("1200, n, 5, 1.5"));
     puerto.FijarPuerto(1);
     const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
@@ -338,7 +340,8 @@ void PruebaPuertoSerie::seisBitsEnUnFtdi()
     // ftdi_sio puts back the old size for CS6, as a pseudo-terminal keeps 8:
     // the read-back refuses it, and says what the adapter takes.
     TerminalPrueba terminal;
-    PuertoSerie puerto(Fuente({Dispositivo(terminal.Esclavo(), QStringLiteral("ftdi_sio"))}));
+    PuertoSerie puerto(Fuente({Dispositivo(terminal.Esclavo(), QStringLiteral("ftdi_sio"))}),
+                       CarpetasBloqueoPrueba());
     puerto.FijarConfiguracion(QStringLiteral("9600, n, 6, 1"));
     puerto.FijarPuerto(1);
     const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
@@ -642,7 +645,7 @@ void PruebaPuertoSerie::puertoInexistente()
     // The list is read at each choice of port: an adapter may go meanwhile.
     QList<DispositivoSerie> sistema{Dispositivo(QStringLiteral("/nodo/ttyS0")),
                                     Dispositivo(QStringLiteral("/nodo/ttyUSB0"))};
-    PuertoSerie puerto([&sistema] { return sistema; });
+    PuertoSerie puerto([&sistema] { return sistema; }, CarpetasBloqueoPrueba());
     QCOMPARE(DescripcionDe([&] { puerto.FijarPuerto(3); }),
              QStringLiteral("No existe el puerto 3. Puertos serie de este sistema: "
                             "1 = /nodo/ttyS0; 2 = /nodo/ttyUSB0."));
@@ -723,7 +726,7 @@ void PruebaPuertoSerie::dispositivoDesaparece()
     TerminalPrueba terminal;
     TerminalPrueba otra;
     QList<DispositivoSerie> sistema{terminal.Dispositivo()};
-    auto puerto = std::make_unique<PuertoSerie>([&sistema] { return sistema; });
+    auto puerto = std::make_unique<PuertoSerie>([&sistema] { return sistema; }, CarpetasBloqueoPrueba());
     puerto->FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
     puerto->FijarPuerto(1);
     puerto->Abrir();
@@ -791,7 +794,7 @@ void PruebaPuertoSerie::cerrarConLineaLlena()
 
 void PruebaPuertoSerie::escribirSinAbrir()
 {
-    PuertoSerie puerto(Fuente({}));
+    PuertoSerie puerto(Fuente({}), CarpetasBloqueoPrueba());
     QCOMPARE(DescripcionDe([&] { puerto.Escribir("x"); }), QStringLiteral("El puerto no está abierto."));
     puerto.Cerrar(); // closing a closed port is no error
     QCOMPARE(DescripcionDe([&] { puerto.Abrir(); }),

@@ -138,7 +138,8 @@ void PruebaSinEsperas::cleanup()
 void PruebaSinEsperas::Abrir()
 {
     m_ventana = std::make_unique<Form1>(
-        [dispositivo = m_linea->Dispositivo()] { return QList<DispositivoSerie>{dispositivo}; });
+        [dispositivo = m_linea->Dispositivo()] { return QList<DispositivoSerie>{dispositivo}; }),
+    CarpetasBloqueoPrueba();
     m_ventana->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_ventana.get()));
 }

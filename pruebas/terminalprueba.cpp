@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <asm/termbits.h>
@@ -15,6 +16,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+
+QStringList CarpetasBloqueoPrueba()
+{
+    static const QTemporaryDir carpeta;
+    return {carpeta.path()};
+}
 
 TerminalPrueba::TerminalPrueba()
 {

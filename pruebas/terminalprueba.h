@@ -7,8 +7,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+
+// The lock folder of this test program: its own, so that no test leaves or
+// finds a lock in the system's, where other programs, and other tests
+// running at the same time, keep theirs.
+QStringList CarpetasBloqueoPrueba();
 
 // A pseudo-terminal for the tests: the program opens the slave as its serial
 // port, the test reads at the master exactly what reached the line.

@@ -23,7 +23,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     TerminalPrueba linea;
-    Form1 ventana([dispositivo = linea.Dispositivo()] { return QList<DispositivoSerie>{dispositivo}; });
+    Form1 ventana([dispositivo = linea.Dispositivo()] { return QList<DispositivoSerie>{dispositivo}; },
+                  CarpetasBloqueoPrueba());
     ventana.show();
     if (!QTest::qWaitForWindowExposed(&ventana, 10000)) {
         std::fputs("FALLA: la ventana no apareció en el compositor\n", stderr);

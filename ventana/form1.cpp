@@ -55,9 +55,9 @@ bool IntentarEnPuerto(Operacion operacion)
 
 } // namespace
 
-Form1::Form1(FuenteDispositivos fuente, QWidget *parent)
+Form1::Form1(FuenteDispositivos fuente, QStringList carpetasBloqueo, QWidget *parent)
     : QMainWindow(parent)
-    , MSComm1(new PuertoSerie(std::move(fuente), CarpetasBloqueoQt(), this))
+    , MSComm1(new PuertoSerie(std::move(fuente), std::move(carpetasBloqueo), this))
 {
     setObjectName(QStringLiteral("Form1"));
     MSComm1->setObjectName(QStringLiteral("MSComm1"));

@@ -15,9 +15,11 @@
 // MSComm1; the command group, in the same place, prepares and sends.
 
 #include "controles.h"
+#include "serie/bloqueo.h"
 #include "serie/dispositivosserie.h"
 #include "serie/parametrosserie.h"
 
+#include <QStringList>
 #include <QByteArray>
 #include <QMainWindow>
 #include <QPointer>
@@ -34,7 +36,9 @@ class Form1 : public QMainWindow
 public:
     // `fuente` lists the ports that numbers 1 to 9 stand for: the system's,
     // or a test's pseudo-terminals.
-    explicit Form1(FuenteDispositivos fuente, QWidget *parent = nullptr);
+    // `fuente` lists the ports; `carpetasBloqueo` is where lock files are.
+    explicit Form1(FuenteDispositivos fuente, QStringList carpetasBloqueo = CarpetasBloqueoQt(),
+                   QWidget *parent = nullptr);
 
     // What the window holds, to read; controls are reached by object name.
     struct Vista {

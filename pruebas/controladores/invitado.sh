@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Cía. Zarvel
-# Builds the Debian 12 guest in which the real-driver tests run TQX:
+# Builds the Debian guest, of the host's own suite, in which the real-driver tests run TQX:
 #
 #     sh invitado.sh CARPETA AGENTE PROGRAMA
 #
@@ -32,19 +32,30 @@ PAQUETES_RAIZ="libqt6widgets6 libqt6test6 fonts-liberation xvfb xauth xdotool"
 # FTDI adapter sits on xhci; the CDC ACM device is the kernel's own serial
 # gadget on its dummy controller; virtio carries the disk, the console and
 # the channels to the test.
-# With no modprobe in the guest, what the kernel asks for by name is named
-# here: ext4's checksum and the gadget's ACM function.
+# The guest loads them with insmod, in the order worked out here, so what
+# the kernel would ask for by name is named too: ext4's checksum and the
+# gadget's ACM function.
 MODULOS="virtio_pci virtio_blk virtio_console crc32c_generic ext4 xhci_pci usbserial ftdi_sio cdc_acm
     dummy_hcd usb_f_acm g_serial usbmon"
 
 version() { apt-cache policy "$1" | awk '/Candidate:/ { print $2; exit }'; }
 
-# The kernel.
+# The guest is of the host's own suite, so that the TQX built here runs in it.
+# shellcheck disable=SC1091 # the host's, not this tree's
+suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+[ -n "$suite" ] || {
+    echo "/etc/os-release no nombra la versión de Debian (VERSION_CODENAME)" >&2
+    exit 1
+}
+
+# The kernel: the image package, and, where Debian splits it (sid), the
+# packages of its binary and its modules.
 paquete=$(apt-cache depends linux-image-amd64 2>/dev/null | awk '/Depends: linux-image-/ { print $2; exit }')
 if [ -z "$paquete" ] || [ -z "$(version "$paquete")" ]; then
     echo "apt no conoce el núcleo de Debian (linux-image-amd64): falta «apt-get update»" >&2
     exit 1
 fi
+partes=$(apt-cache depends "$paquete" 2>/dev/null | awk '/Depends: linux-(binary|modules)-/ { print $2 }')
 nucleo="$carpeta/nucleo-$paquete-$(version "$paquete")-$(echo "$MODULOS" | sha256sum | cut -c 1-8)"
 if [ ! -s "$nucleo/vmlinux" ]; then
     rm -rf "$carpeta"/nucleo-*
@@ -52,27 +63,45 @@ if [ ! -s "$nucleo/vmlinux" ]; then
     mkdir -p "$temporal"
     # Where apt's own download user may write, as root too.
     chmod 777 "$temporal"
-    (cd "$temporal" && apt-get download -q "$paquete=$(version "$paquete")") >&2
-    dpkg-deb -x "$temporal"/*.deb "$temporal/deb"
+    for p in "$paquete" $partes; do
+        (cd "$temporal" && apt-get download -q "$p=$(version "$p")") >&2
+    done
+    for deb in "$temporal"/*.deb; do
+        dpkg-deb -x "$deb" "$temporal/deb"
+    done
     imagen=$(ls "$temporal"/deb/boot/vmlinuz-*)
-    # The bzImage holds the kernel's ELF compressed with xz, after its own
-    # start-up code; xz stops with an error at the padding past the end.
+    # The bzImage holds the kernel's ELF compressed, after its own start-up
+    # code: with xz up to Debian 12, with zstd since 13. Each stops with an
+    # error at the padding past the end.
     inicio=$(LC_ALL=C grep -obUaP '\xfd7zXZ\x00' "$imagen" | head -n 1 | cut -d: -f1)
-    tail -c "+$((inicio + 1))" "$imagen" | xz -dcq >"$temporal/vmlinux" 2>/dev/null || true
+    if [ -n "$inicio" ]; then
+        tail -c "+$((inicio + 1))" "$imagen" | xz -dcq >"$temporal/vmlinux" 2>/dev/null || true
+    else
+        inicio=$(LC_ALL=C grep -obUaP '\x28\xb5\x2f\xfd' "$imagen" | head -n 1 | cut -d: -f1)
+        tail -c "+$((inicio + 1))" "$imagen" | zstd -dcq >"$temporal/vmlinux" 2>/dev/null || true
+    fi
     [ "$(head -c 4 "$temporal/vmlinux" | od -An -c | tr -d ' ')" = '177ELF' ] || {
         echo "No se pudo descomprimir el núcleo $imagen" >&2
         exit 1
     }
+    # /lib/modules up to Debian 12, /usr/lib/modules since 13: depmod and
+    # busybox look in the first.
+    if [ ! -d "$temporal/deb/lib/modules" ]; then
+        mkdir -p "$temporal/deb/lib"
+        ln -s ../usr/lib/modules "$temporal/deb/lib/modules"
+    fi
     version_nucleo=$(ls "$temporal/deb/lib/modules")
     modulos="$temporal/deb/lib/modules/$version_nucleo"
     # The package leaves modules.dep to its installation.
-    busybox depmod -b "$temporal/deb" "$version_nucleo"
-    # Each module after the ones it needs, as modules.dep lists them.
+    PATH="$PATH:/usr/sbin:/sbin" depmod -b "$temporal/deb" "$version_nucleo"
+    # Each module after the ones it needs, as modules.dep lists them; one
+    # that is built into the kernel needs nothing.
     mkdir -p "$temporal/modulos"
     for modulo in $MODULOS; do
         awk -v m="$modulo" '
-            { sub(/:$/, "", $1); nombre = $1; sub(/.*\//, "", nombre); sub(/\.ko$/, "", nombre)
-              gsub(/-/, "_", nombre); ruta[nombre] = $1; dep[$1] = "" 
+            function nombre(r,   n) { n = r; sub(/.*\//, "", n); sub(/\.ko(\.[a-z]+)?$/, "", n); gsub(/-/, "_", n); return n }
+            FILENAME ~ /builtin$/ { dentro[nombre($1)] = 1; next }
+            { sub(/:$/, "", $1); ruta[nombre($1)] = $1; dep[$1] = ""
               for (i = 2; i <= NF; i++) dep[$1] = dep[$1] " " $i }
             function cargar(r,   partes, n, i) {
                 if (r in hecho) return
@@ -81,27 +110,36 @@ if [ ! -s "$nucleo/vmlinux" ]; then
                 for (i = n; i >= 1; i--) cargar(partes[i])
                 print r
             }
-            END { gsub(/-/, "_", m); cargar(ruta[m]) }' "$modulos/modules.dep"
-    done | awk '!visto[$0]++' >"$temporal/modulos/orden"
-    [ "$(wc -l <"$temporal/modulos/orden")" -ge "$(echo "$MODULOS" | wc -w)" ] || {
+            END { gsub(/-/, "_", m); if (m in dentro) print "dentro " m; else if (m in ruta) cargar(ruta[m]); else print "falta " m }
+        ' "$modulos/modules.builtin" "$modulos/modules.dep"
+    done | awk '!visto[$0]++' >"$temporal/modulos/lista"
+    if grep '^falta ' "$temporal/modulos/lista" >&2; then
         echo "Faltan módulos en $paquete" >&2
         exit 1
-    }
-    while read -r ruta; do
-        cp "$modulos/$ruta" "$temporal/modulos/"
-    done <"$temporal/modulos/orden"
-    sed -i 's|.*/||' "$temporal/modulos/orden"
+    fi
+    # Copied as plain .ko: the guest's busybox insmod reads no compressed one.
+    grep -v '^dentro ' "$temporal/modulos/lista" | while read -r ruta; do
+        nombre=$(basename "$ruta")
+        case $nombre in
+        *.ko.xz) xz -dc "$modulos/$ruta" >"$temporal/modulos/${nombre%.xz}" ;;
+        *.ko.zst) zstd -dcq "$modulos/$ruta" >"$temporal/modulos/${nombre%.zst}" ;;
+        *) cp "$modulos/$ruta" "$temporal/modulos/" ;;
+        esac
+        nombre=${nombre%.xz}
+        echo "${nombre%.zst}"
+    done >"$temporal/modulos/orden"
+    rm -f "$temporal/modulos/lista"
     rm -rf "$temporal/deb" "$temporal"/*.deb
     mv "$temporal" "$nucleo"
 fi
 
 # The root, made as root, and left to this user: $1 the image, $2 the
-# packages, $3 who owns the image.
+# packages, $3 who owns the image, $4 the suite.
 # shellcheck disable=SC2016 # expanded by the root shell that runs it
 ARMAR_RAIZ='
         arbol=$1.arbol
         rm -rf "$arbol"
-        debootstrap --variant=minbase --include="$(echo $2 | tr " " ,)" bookworm "$arbol" http://deb.debian.org/debian >"$1.log"
+        debootstrap --variant=minbase --include="$(echo $2 | tr " " ,)" "$4" "$arbol" http://deb.debian.org/debian >"$1.log"
         # The technician, in dialout as Debian puts serial users, and
         # someone else, who is not.
         chroot "$arbol" useradd -m -u 1000 -G dialout tecnico
@@ -116,7 +154,7 @@ ARMAR_RAIZ='
         rm -rf "$arbol" "$1.log"
     '
 # Keyed by the versions of what it is made of and by how.
-clave=$( (echo "$ARMAR_RAIZ"; for p in $PAQUETES_RAIZ; do echo "$p $(version "$p")"; done) | sha256sum | cut -c 1-16)
+clave=$( (echo "$ARMAR_RAIZ $suite"; for p in $PAQUETES_RAIZ; do echo "$p $(version "$p")"; done) | sha256sum | cut -c 1-16)
 raiz="$carpeta/raiz-$clave.ext4"
 if [ ! -s "$raiz" ]; then
     rm -f "$carpeta"/raiz-*.ext4
@@ -124,7 +162,7 @@ if [ ! -s "$raiz" ]; then
     [ "$(id -u)" -eq 0 ] || como="sudo -n"
     # debootstrap and the ownership of the root's files need root; the image
     # is left to this user.
-    $como sh -eu -c "$ARMAR_RAIZ" sh "$raiz" "$PAQUETES_RAIZ" "$(id -u):$(id -g)" || {
+    $como sh -eu -c "$ARMAR_RAIZ" sh "$raiz" "$PAQUETES_RAIZ" "$(id -u):$(id -g)" "$suite" || {
         echo "No se pudo armar la raíz del invitado (debootstrap necesita root o sudo sin contraseña; ver $raiz.log)" >&2
         exit 1
     }
