@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 using Mensaje = std::pair<QString, QString>; // prompt, title
@@ -16,15 +17,13 @@ using Mensaje = std::pair<QString, QString>; // prompt, title
 class CapturaMensajes
 {
 public:
-    CapturaMensajes()
-    {
-        FijarReceptorMensajes([this](const QString &mensaje, const QString &titulo) {
-            mensajes.append({mensaje, titulo});
-        });
-    }
+    CapturaMensajes() { FijarReceptorMensajes(std::bind_front(&CapturaMensajes::Guardar, this)); }
     ~CapturaMensajes() { FijarReceptorMensajes({}); }
     CapturaMensajes(const CapturaMensajes &) = delete;
     CapturaMensajes &operator=(const CapturaMensajes &) = delete;
 
     QList<Mensaje> mensajes;
+
+private:
+    void Guardar(const QString &mensaje, const QString &titulo) { mensajes.append({mensaje, titulo}); }
 };

@@ -140,10 +140,8 @@ void PruebaForm1::init()
     dos.numeroSerie = u"A1B2"_s;
     dos.idVendedor = u"067b"_s;
     dos.idProducto = u"2303"_s;
-    m_ventana = std::make_unique<Form1>([uno = m_linea1->Dispositivo(), dos] {
-        return QList<DispositivoSerie>{uno, dos};
-    }),
-    CarpetasBloqueoPrueba();
+    const auto sistema = [uno = m_linea1->Dispositivo(), dos] { return QList<DispositivoSerie>{uno, dos}; };
+    m_ventana = std::make_unique<Form1>(sistema, CarpetasBloqueoPrueba());
     m_ventana->show();
     m_ventana->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_ventana.get()));

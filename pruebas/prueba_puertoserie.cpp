@@ -504,8 +504,7 @@ void PruebaPuertoSerie::loQueNoEsUnBloqueoComun()
     armar(QFile::encodeName(archivo), QFile::encodeName(otra.Esclavo()));
     if (QTest::currentTestFailed())
         return;
-    struct stat antes {
-    };
+    struct stat antes = {};
     QCOMPARE(::lstat(QFile::encodeName(archivo).constData(), &antes), 0);
     // Whoever opens the other device shows here.
     const int avisos = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -539,8 +538,7 @@ void PruebaPuertoSerie::loQueNoEsUnBloqueoComun()
     QVERIFY2(::read(avisos, evento, sizeof evento) < 0, "se abrió el otro dispositivo");
     ::close(avisos);
     // What was there is left as it was.
-    struct stat despues {
-    };
+    struct stat despues = {};
     QCOMPARE(::lstat(QFile::encodeName(archivo).constData(), &despues), 0);
     QCOMPARE(despues.st_ino, antes.st_ino);
     QCOMPARE(despues.st_mode, antes.st_mode);

@@ -83,19 +83,18 @@ constexpr qint64 EsperaMaximaMs = 20;
 // Runs the event loop until `listo` holds, looking at every turn, or until
 // `ms` passed. QTest's own waits sleep 10 ms between turns, which the
 // heartbeat would take for a stall.
-bool Girar(
-    int ms, const std::function<bool()> &listo = [] { return false; })
+bool Girar(int ms, const std::function<bool()> &listo = nullptr)
 {
     QEventLoop bucle;
     QTimer mirar;
     QObject::connect(&mirar, &QTimer::timeout, &bucle, [&] {
-        if (listo())
+        if (listo && listo())
             bucle.quit();
     });
     QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
     mirar.start(1);
     bucle.exec();
-    return listo();
+    return listo && listo();
 }
 
 } // namespace
@@ -137,9 +136,9 @@ void PruebaSinEsperas::cleanup()
 
 void PruebaSinEsperas::Abrir()
 {
-    m_ventana = std::make_unique<Form1>(
-        [dispositivo = m_linea->Dispositivo()] { return QList<DispositivoSerie>{dispositivo}; }),
-    CarpetasBloqueoPrueba();
+    const auto sistema
+        = [dispositivo = m_linea->Dispositivo()] { return QList<DispositivoSerie>{dispositivo}; };
+    m_ventana = std::make_unique<Form1>(sistema, CarpetasBloqueoPrueba());
     m_ventana->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_ventana.get()));
 }
