@@ -28,6 +28,9 @@ PAQUETES_FUZZ="clang libclang-rt-dev"
 # The real-driver tests boot a Debian guest under QEMU, made with
 # debootstrap, with a busybox initramfs and an ext4 root.
 PAQUETES_MAQUINA="qemu-system-x86 debootstrap busybox-static cpio e2fsprogs xz-utils zstd kmod"
+# The package is also built and tested in a clean root of the other Debian
+# release, made with mmdebstrap.
+PAQUETES_OTRA_VERSION="mmdebstrap"
 
 # Whether this user can install with sudo: sudo is there and either needs
 # no password now, or the user is in a group that Debian's sudoers lets use
@@ -74,5 +77,6 @@ if [ "$(basename "$0")" = dependencias.sh ]; then
     set -eu
     raiz=$(cd "$(dirname "$0")/.." && pwd)
     # shellcheck disable=SC2086
-    instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PRUEBAS $PAQUETES_PAQUETE $PAQUETES_FUZZ $PAQUETES_MAQUINA
+    instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PRUEBAS $PAQUETES_PAQUETE $PAQUETES_FUZZ $PAQUETES_MAQUINA \
+        $PAQUETES_OTRA_VERSION
 fi

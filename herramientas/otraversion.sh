@@ -1,0 +1,102 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Cía. Zarvel
+# Builds TQX's Debian package, and runs the tests that its build runs, in a
+# clean root of the other supported Debian release (Debian 13 on a Debian 12
+# machine, Debian 12 on any other), as a Debian maintainer's sbuild does for
+# each release; then lintian of that release looks at it.
+#
+#     sh herramientas/otraversion.sh
+#
+# The root, with what the package's build needs as debian/control says, is
+# made with mmdebstrap (without root where the machine allows it) and kept
+# in construccion/otraversion as a tarball, made again only when that
+# release of the archive or debian/control changes. Each run unpacks it
+# anew. It exits 77, saying why, when the archive cannot be reached.
+set -eu
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=herramientas/dependencias.sh
+. "$raiz/herramientas/dependencias.sh"
+# shellcheck disable=SC2086
+instalar_faltantes $PAQUETES_OTRA_VERSION
+
+# shellcheck disable=SC1091 # the machine's, not this tree's
+propia=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+case $propia in
+bookworm) otra=trixie nombre="Debian 13" ;;
+*) otra=bookworm nombre="Debian 12" ;;
+esac
+espejo=http://deb.debian.org/debian
+carpeta="$raiz/construccion/otraversion"
+mkdir -p "$carpeta"
+
+# The release file says whether the archive answers, and when that release
+# last changed.
+if ! /usr/lib/apt/apt-helper download-file "$espejo/dists/$otra/InRelease" "$carpeta/InRelease" \
+    >"$carpeta/InRelease.log" 2>&1; then
+    echo "no se alcanza el archivo de Debian ($espejo) para armar la raíz de $nombre"
+    exit 77
+fi
+# How the root is made is part of its key.
+# shellcheck disable=SC2016 # expanded by eval, and by mmdebstrap's hooks
+HACER_RAIZ='mmdebstrap --mode=auto --variant=apt --include=build-essential,dpkg-dev,lintian \
+    --customize-hook="mkdir -p \"\$1/tmp/tqx/debian\"" \
+    --customize-hook="copy-in $raiz/debian/control $raiz/debian/changelog /tmp/tqx/debian" \
+    --customize-hook="chroot \"\$1\" apt-get build-dep -y -q /tmp/tqx" \
+    --customize-hook="rm -rf \"\$1/tmp/tqx\" \"\$1\"/var/cache/apt/archives/*.deb" \
+    "$otra" "$tarball.tmp" "$espejo"'
+clave=$( (sed -n 's/^Date: //p' "$carpeta/InRelease"; cat "$raiz/debian/control"; echo "$HACER_RAIZ") \
+    | sha256sum | cut -c 1-16)
+tarball="$carpeta/raiz-$otra-$clave.tar"
+if [ ! -s "$tarball" ]; then
+    rm -f "$carpeta"/raiz-*.tar*
+    echo "Armando la raíz de $nombre ($otra) con mmdebstrap"
+    if ! eval "$HACER_RAIZ" >"$carpeta/raiz.log" 2>&1; then
+        echo "No se pudo armar la raíz de $nombre; ver $carpeta/raiz.log" >&2
+        exit 1
+    fi
+    mv "$tarball.tmp" "$tarball"
+fi
+
+trabajo=$(mktemp -d "$carpeta/trabajo.XXXXXX")
+trap 'rm -rf "$trabajo"' EXIT
+mkdir "$trabajo/raiz"
+# Its device nodes are not made here: the few a build needs are bound in.
+tar -C "$trabajo/raiz" --exclude=./dev/* -xf "$tarball"
+version=$(dpkg-parsechangelog -l "$raiz/debian/changelog" -S Version)
+mkdir -p "$trabajo/raiz/build/tqx-$version"
+tar -C "$raiz" --exclude=./construccion --exclude=./.git -cf - . | tar -C "$trabajo/raiz/build/tqx-$version" -xf -
+
+# In a mount namespace of its own, as root or as this user mapped to root:
+# the mounts go with it. No serial device of this machine is in there.
+# shellcheck disable=SC2016 # expanded by the shell that runs it
+dentro='
+    r=$1
+    for nodo in null zero full random urandom tty; do
+        : >"$r/dev/$nodo"
+        mount --bind "/dev/$nodo" "$r/dev/$nodo"
+    done
+    mkdir -p "$r/dev/pts" "$r/dev/shm"
+    mount -t devpts -o newinstance,ptmxmode=0666 devpts "$r/dev/pts"
+    ln -sf pts/ptmx "$r/dev/ptmx"
+    mount -t proc proc "$r/proc"
+    mount -t tmpfs tmpfs "$r/tmp"
+    mount -t tmpfs tmpfs "$r/dev/shm"
+    chroot "$r" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp LC_ALL=C.UTF-8 \
+        DEB_BUILD_OPTIONS="parallel=$2" sh -euc "
+        cd /build/tqx-$3
+        dpkg-buildpackage -us -uc
+        lintian --pedantic --fail-on error,warning,pedantic --tag-display-limit 0 ../tqx_$3_*.changes
+        echo lintian: sin observaciones"
+'
+como="unshare --mount --propagation private"
+[ "$(id -u)" -eq 0 ] || como="unshare --map-root-user --mount --propagation private"
+echo "Armando y probando el paquete en $nombre ($otra)"
+if $como sh -euc "$dentro" sh "$trabajo/raiz" "$(nproc)" "$version" >"$carpeta/registro.txt" 2>&1; then
+    grep -E 'tests passed|lintian: sin observaciones' "$carpeta/registro.txt" || true
+    echo "El paquete se armó y pasó sus pruebas y lintian en $nombre"
+else
+    tail -n 40 "$carpeta/registro.txt" >&2
+    echo "El paquete no se armó o no pasó en $nombre; ver $carpeta/registro.txt" >&2
+    exit 1
+fi
