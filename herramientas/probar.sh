@@ -3,20 +3,22 @@
 # SPDX-FileCopyrightText: 2026 Cía. Zarvel
 # Builds TQX and runs every test: once as it ships, once more with
 # AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, then the
-# libFuzzer targets for a short while, and last the build as it ships on
-# Linux's real serial drivers, in a Debian guest under QEMU. It ends with one
-# line that counts the tests of all four runs, after the name and run of
-# each test that failed or could not run.
+# libFuzzer targets for a short while, then the build as it ships on Linux's
+# real serial drivers, in a Debian guest under QEMU, and last the Debian
+# package built and tested in a clean root of the other Debian release. It
+# ends with one line that counts the tests of all five runs, after the name
+# and run of each test that failed or could not run.
 set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=herramientas/dependencias.sh
 . "$raiz/herramientas/dependencias.sh"
 # shellcheck disable=SC2086
-instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PRUEBAS $PAQUETES_PAQUETE $PAQUETES_FUZZ $PAQUETES_MAQUINA
+instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PRUEBAS $PAQUETES_PAQUETE $PAQUETES_FUZZ $PAQUETES_MAQUINA \
+    $PAQUETES_OTRA_VERSION
 
 nucleos=$(nproc)
 resumen=$(mktemp)
-trap 'rm -f "$resumen"' EXIT
+trap 'rm -f "$resumen" "$resumen.otra"' EXIT
 aprobadas=0
 fallidas=0
 omitidas=0
@@ -115,6 +117,23 @@ else
     echo "FALLÓ (controladores): no se compiló" >>"$resumen"
     fallidas=$((fallidas + 1))
 fi
+
+# The package built and tested in a clean root of the other Debian release.
+rc=0
+sh "$raiz/herramientas/otraversion.sh" >"$resumen.otra" 2>&1 || rc=$?
+cat "$resumen.otra"
+case $rc in
+0) aprobadas=$((aprobadas + 1)) ;;
+77)
+    echo "OMITIDA (otra versión de Debian): $(tail -n 1 "$resumen.otra")" >>"$resumen"
+    omitidas=$((omitidas + 1))
+    ;;
+*)
+    echo "FALLÓ (otra versión de Debian): $(tail -n 1 "$resumen.otra")" >>"$resumen"
+    fallidas=$((fallidas + 1))
+    ;;
+esac
+rm -f "$resumen.otra"
 
 echo
 cat "$resumen"

@@ -7,6 +7,7 @@
 // take the processor from it.
 
 #include "capturamensajes.h"
+#include "latido.h"
 #include "teclado.h"
 #include "terminalprueba.h"
 #include "ventana/form1.h"
@@ -15,16 +16,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QEventLoop>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <utility>
 
@@ -32,70 +28,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// How long this thread has waited for a processor, in nanoseconds, from
-// the kernel's schedstat: time when it could run and another program ran.
-qint64 EsperaDeProcesadorNs()
-{
-    QFile estadisticas(QStringLiteral("/proc/thread-self/schedstat"));
-    if (!estadisticas.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> campos = estadisticas.readLine(128).split(' ');
-    return campos.size() >= 2 ? campos.at(1).toLongLong() : 0;
-}
-
-// The longest time between two beats of a 1 ms timer while it lives, less
-// what the thread spent waiting for a processor meanwhile: a busy machine
-// delays the beats, but only TQX's own work or waits are TQX's.
-class Latido
-{
-public:
-    Latido()
-    {
-        m_reloj.setTimerType(Qt::PreciseTimer);
-        m_reloj.setInterval(1);
-        QObject::connect(&m_reloj, &QTimer::timeout, [this] { m_peor = qMax(m_peor, Hueco(true)); });
-        m_espera = EsperaDeProcesadorNs();
-        m_desde.start();
-        m_reloj.start();
-    }
-    qint64 PeorMs() { return qMax(m_peor, Hueco(false)) / 1000000; }
-
-private:
-    qint64 Hueco(bool reiniciar)
-    {
-        const qint64 espera = EsperaDeProcesadorNs();
-        const qint64 hueco = m_desde.nsecsElapsed() - (espera - m_espera);
-        if (reiniciar) {
-            m_desde.start();
-            m_espera = espera;
-        }
-        return hueco;
-    }
-
-    QTimer m_reloj;
-    QElapsedTimer m_desde;
-    qint64 m_espera = 0;
-    qint64 m_peor = 0;
-};
-
 constexpr qint64 EsperaMaximaMs = 20;
-
-// Runs the event loop until `listo` holds, looking at every turn, or until
-// `ms` passed. QTest's own waits sleep 10 ms between turns, which the
-// heartbeat would take for a stall.
-bool Girar(int ms, const std::function<bool()> &listo = nullptr)
-{
-    QEventLoop bucle;
-    QTimer mirar;
-    QObject::connect(&mirar, &QTimer::timeout, &bucle, [&] {
-        if (listo && listo())
-            bucle.quit();
-    });
-    QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
-    mirar.start(1);
-    bucle.exec();
-    return listo && listo();
-}
 
 } // namespace
 

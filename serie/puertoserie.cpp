@@ -69,7 +69,7 @@ PuertoSerie::~PuertoSerie()
     const qint64 pendientes = Pendientes();
     const QDeadlineTimer plazo
         = m_plazo ? *m_plazo : QDeadlineTimer(PlazoVaciadoMs(pendientes, *m_configuracion));
-    Soltar(pendientes == 0 && m_drenaje == Drenaje::Terminado, std::exchange(m_salida, {}), plazo);
+    Soltar(!m_escrito, std::exchange(m_salida, {}), plazo);
 }
 
 void PuertoSerie::FijarConfiguracion(const QString &texto)
@@ -115,6 +115,10 @@ QString PuertoSerie::NombrePuerto() const
 void PuertoSerie::Abrir()
 {
     ExigirCerrado();
+    if (m_soltando > 0)
+        throw ErrorPuerto(QStringLiteral("El puerto %1 todavía se está cerrando: el dispositivo está "
+                                         "terminando de enviar lo último. Vuelva a intentar en un momento.")
+                              .arg(NombrePuerto()));
     if (!m_configuracion)
         throw ErrorPuerto(QStringLiteral("No se fijó la configuración de la línea."));
     if (!m_dispositivo)
@@ -236,6 +240,7 @@ void PuertoSerie::Escribir(const QByteArray &bytes)
     if (bytes.isEmpty())
         return;
     m_salida += bytes;
+    m_escrito = true;
     ++m_tanda;
     m_drenaje = Drenaje::Pendiente;
     Enviar();
@@ -358,7 +363,7 @@ void PuertoSerie::Descartar()
     LineaTerminal::Descartar(m_descriptor);
 }
 
-void PuertoSerie::Soltar(bool drenado, const QByteArray &resto, QDeadlineTimer plazo)
+void PuertoSerie::Soltar(bool enseguida, const QByteArray &resto, QDeadlineTimer plazo)
 {
     // A notifier may be the very one whose signal brought us here.
     for (QSocketNotifier *aviso : {m_lectura.release(), m_escritura.release()}) {
@@ -372,14 +377,22 @@ void PuertoSerie::Soltar(bool drenado, const QByteArray &resto, QDeadlineTimer p
     m_plazo.reset();
     m_descartados = 0;
     m_drenaje = Drenaje::Pendiente;
+    m_escrito = false;
     ++m_tanda;
     if (descriptor >= 0) {
         // Exclusive use lasts as long as the terminal: lifted, or the next
         // open of this device would be refused while anybody else has it.
         ::ioctl(descriptor, TIOCNXCL);
-        if (!drenado) {
+        if (!enseguida) {
+            // The kernel's last close waits until the UART or the adapter
+            // has sent what it holds, or gives up after a while: here it
+            // waits on a thread of its own.
+            ++m_soltando;
             QThread *hilo = QThread::create(LiberarBloqueando, descriptor, resto, plazo, bloqueo);
-            connect(hilo, &QThread::finished, this, &PuertoSerie::Soltado);
+            connect(hilo, &QThread::finished, this, [this] {
+                --m_soltando;
+                Q_EMIT Soltado();
+            });
             connect(hilo, &QThread::finished, hilo, &QObject::deleteLater);
             hilo->start();
             return;
@@ -396,12 +409,12 @@ void PuertoSerie::Cerrar()
         return;
     const qint64 sinEnviar = Pendientes();
     const qint64 descartados = m_descartados;
-    const bool drenado = sinEnviar == 0 && m_drenaje == Drenaje::Terminado;
-    if (!drenado) {
+    if (sinEnviar > 0 || m_drenaje != Drenaje::Terminado) {
         m_salida.clear();
         LineaTerminal::Descartar(m_descriptor);
     }
-    Soltar(drenado);
+    // What was written may still sit in the UART or the adapter.
+    Soltar(!m_escrito);
     if (descartados > 0)
         throw ErrorPuerto(QStringLiteral("Se descartaron %1 bytes que no se habían enviado al puerto "
                                          "%2. El puerto se cerró.")

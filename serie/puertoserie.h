@@ -43,7 +43,8 @@ public:
     void Abrir();
     // Closes at once: whatever has not gone out yet is dropped, and the
     // description says how much. A window calls it once SalidaTerminada()
-    // says there is nothing more to wait for.
+    // says there is nothing more to wait for. The device itself is let go
+    // a moment later, when Soltado() comes.
     void Cerrar();
     // Queues the bytes and sends what the driver takes now; the rest goes
     // from the event loop.
@@ -86,9 +87,10 @@ private:
     void Perder();
     void EmpezarDrenaje();
     const QDeadlineTimer &Plazo();
-    // Lets the device go: at once when nothing can make the kernel wait,
-    // otherwise on a worker thread, which first sends `resto` within `plazo`.
-    void Soltar(bool drenado, const QByteArray &resto = {}, QDeadlineTimer plazo = QDeadlineTimer());
+    // Lets the device go: at once when nothing can make the kernel wait (no
+    // byte written, or the device gone), otherwise on a worker thread, which
+    // first sends `resto` within `plazo`.
+    void Soltar(bool enseguida, const QByteArray &resto = {}, QDeadlineTimer plazo = QDeadlineTimer());
     QString NombrePuerto() const;
 
     FuenteDispositivos m_fuente;
@@ -105,5 +107,9 @@ private:
     // Tells a drain that ended from one started before more was written.
     quint64 m_tanda = 0;
     qint64 m_descartados = 0;
+    // Since the port opened: the kernel's close may have bytes to wait for.
+    bool m_escrito = false;
+    // Closes still finishing on their threads.
+    int m_soltando = 0;
     qint16 m_numero = 0;
 };

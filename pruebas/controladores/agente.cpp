@@ -8,9 +8,11 @@
 // (through the window's seam), which view shows, whether the port is open.
 
 #include "../capturamensajes.h"
+#include "../latido.h"
 #include "../teclado.h"
 #include "serie/dispositivosserie.h"
 #include "ventana/dialogovaciado.h"
+#include "serie/puertoserie.h"
 #include "ventana/form1.h"
 
 #include <QAbstractItemView>
@@ -26,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSocketNotifier>
 #include <QTest>
 
@@ -195,9 +198,13 @@ private:
         DialogoVaciado *caja = Vaciado();
         if (!caja)
             return {{u"error"_s, u"no hay cuadro de vaciado"_s}};
+        // From «Descartar» until the port has been let go, the window's
+        // thread must never block.
+        Latido latido;
+        QSignalSpy soltado(m_ventana.findChild<PuertoSerie *>(u"MSComm1"_s), &PuertoSerie::Soltado);
         QTest::mouseClick(caja->findChild<QPushButton *>(u"BtnDescartar"_s), Qt::LeftButton);
-        Hasta([this] { return Control<QComboBox>(u"CmbPuerto"_s)->isVisible(); }, 30000);
-        return {};
+        Hasta([&] { return Control<QComboBox>(u"CmbPuerto"_s)->isVisible() && !soltado.isEmpty(); }, 30000);
+        return {{u"bloqueoMs"_s, latido.PeorBloqueoMs()}};
     }
 
     // What each number of the open port list says, as its tooltip shows it.
@@ -281,11 +288,9 @@ private:
     void Clic(const QString &boton) { QTest::mouseClick(Control<QPushButton>(boton), Qt::LeftButton); }
 
     template <typename Condicion>
-    static void Hasta(Condicion condicion, int ms)
+    static void Hasta(const Condicion &condicion, int ms)
     {
-        QDeadlineTimer plazo(ms);
-        while (!condicion() && !plazo.hasExpired())
-            QTest::qWait(10);
+        Girar(ms, condicion);
     }
 
     int m_canal;

@@ -424,8 +424,13 @@ void PruebaControladores::equipoQueDejaDeLeer()
                                     {u"veces"_s, veces}}))
                 .isEmpty());
     QVERIFY(tecnico.Pedir(Orden(u"configuracion"_s)).value(u"vaciando"_s).toBool());
-    const QStringList mensajes = Mensajes(tecnico.Pedir(Orden(u"descartar"_s)));
+    const QJsonObject descartado = tecnico.Pedir(Orden(u"descartar"_s));
+    const QStringList mensajes = Mensajes(descartado);
     QCOMPARE(mensajes.size(), 1);
+    // The UART's FIFO cannot empty, and the driver waits for it when the
+    // port drains and when it closes: never on the window's thread.
+    QVERIFY2(descartado.value(u"bloqueoMs"_s).toInt() <= 20,
+             qPrintable(u"la ventana esperó %1 ms"_s.arg(descartado.value(u"bloqueoMs"_s).toInt())));
     const QRegularExpressionMatch descartados
         = QRegularExpression(u"^Se descartaron (\\d+) bytes que no se habían enviado al puerto 1 "_s)
               .match(mensajes[0]);
