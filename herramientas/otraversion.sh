@@ -39,7 +39,7 @@ if ! /usr/lib/apt/apt-helper download-file "$espejo/dists/$otra/InRelease" "$car
 fi
 # How the root is made is part of its key.
 # shellcheck disable=SC2016 # expanded by eval, and by mmdebstrap's hooks
-HACER_RAIZ='mmdebstrap --mode=auto --variant=apt --include=build-essential,dpkg-dev,lintian \
+HACER_RAIZ='mmdebstrap --mode=auto --format=tar --variant=apt --include=build-essential,dpkg-dev,lintian \
     --customize-hook="mkdir -p \"\$1/tmp/tqx/debian\"" \
     --customize-hook="copy-in $raiz/debian/control $raiz/debian/changelog /tmp/tqx/debian" \
     --customize-hook="chroot \"\$1\" apt-get build-dep -y -q /tmp/tqx" \
