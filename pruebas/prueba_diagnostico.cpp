@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
 #include "serie/bloqueo.h"
+#include "serie/cuentas.h"
 #include "serie/diagnostico.h"
 
 #include <QTest>
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void diagnosticoDeApertura();
     void carpetaDeBloqueoQueNoLoToma_data();
     void carpetaDeBloqueoQueNoLoToma();
+    void nombresDeCuentas_data();
+    void nombresDeCuentas();
 };
 
 void PruebaDiagnostico::diagnosticoDeApertura_data()
@@ -81,6 +84,26 @@ void PruebaDiagnostico::carpetaDeBloqueoQueNoLoToma()
     QCOMPARE(SinBloqueo(codigo, QStringLiteral("/run/lock/LCK..ttyUSB0"), QStringLiteral("2 (/nodo/ttyUSB0)"))
                  .Descripcion(),
              descripcion);
+}
+
+void PruebaDiagnostico::nombresDeCuentas_data()
+{
+    // Every Debian machine has root in its own files; no account has a
+    // number this high.
+    QTest::addColumn<uint>("numero");
+    QTest::addColumn<QString>("usuario");
+    QTest::addColumn<QString>("grupo");
+    QTest::newRow("root") << 0u << u"root"_s << u"root"_s;
+    QTest::newRow("sin cuenta") << 4294967293u << u"4294967293"_s << u"4294967293"_s;
+}
+
+void PruebaDiagnostico::nombresDeCuentas()
+{
+    QFETCH(uint, numero);
+    QFETCH(QString, usuario);
+    QFETCH(QString, grupo);
+    QCOMPARE(NombreDeUsuario(numero), usuario);
+    QCOMPARE(NombreDeGrupo(numero), grupo);
 }
 
 QTEST_GUILESS_MAIN(PruebaDiagnostico)

@@ -3,13 +3,14 @@
 
 #include "bloqueo.h"
 
+#include "cuentas.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -45,12 +46,6 @@ QString DestinoDelEnlace(const QString &enlace)
         return {};
     destino.truncate(largo);
     return QFile::decodeName(destino);
-}
-
-QString NombreDeUsuario(uid_t uid)
-{
-    const passwd *usuario = ::getpwuid(uid);
-    return usuario ? QString::fromLocal8Bit(usuario->pw_name) : QString::number(uid);
 }
 
 // Whether `usuario` may remove a file owned by `dueno` from `carpeta`: it

@@ -4,10 +4,10 @@
 #include "diagnostico.h"
 
 #include "bloqueo.h"
+#include "cuentas.h"
 
 #include <QFile>
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,8 +21,7 @@ QString GrupoDe(const QString &ruta)
     struct stat datos = {};
     if (::stat(QFile::encodeName(ruta).constData(), &datos) != 0)
         return {};
-    const group *grupo = ::getgrgid(datos.st_gid);
-    return grupo ? QString::fromLocal8Bit(grupo->gr_name) : QString::number(datos.st_gid);
+    return NombreDeGrupo(datos.st_gid);
 }
 
 bool SinPermiso(const QString &ruta)
@@ -85,8 +84,7 @@ EstadoRuta ConsultarRuta(const QString &ruta)
 {
     EstadoRuta estado;
     estado.sinPermiso = SinPermiso(ruta);
-    // The group's name may have to come from a directory server: asked only
-    // for the message that needs it.
+    // Looked up only for the message that needs it.
     if (estado.sinPermiso)
         estado.grupo = GrupoDe(ruta);
     return estado;
