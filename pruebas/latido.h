@@ -56,6 +56,12 @@ public:
         Medir(false);
         return m_peor / 1000000;
     }
+    // The same, with the processor's wait left in: what a user would feel.
+    qint64 PeorCrudoMs()
+    {
+        Medir(false);
+        return m_peorCrudo / 1000000;
+    }
     qint64 PeorBloqueoMs()
     {
         Medir(false);
@@ -66,7 +72,9 @@ private:
     void Medir(bool reiniciar)
     {
         const Planificacion ahora = LeerPlanificacion();
-        const qint64 hueco = m_desde.nsecsElapsed() - (ahora.esperoProcesador - m_antes.esperoProcesador);
+        const qint64 crudo = m_desde.nsecsElapsed();
+        const qint64 hueco = crudo - (ahora.esperoProcesador - m_antes.esperoProcesador);
+        m_peorCrudo = qMax(m_peorCrudo, crudo);
         m_peor = qMax(m_peor, hueco);
         m_peorBloqueo = qMax(m_peorBloqueo, hueco - (ahora.corrio - m_antes.corrio));
         if (reiniciar) {
@@ -78,6 +86,7 @@ private:
     QTimer m_reloj;
     QElapsedTimer m_desde;
     Planificacion m_antes;
+    qint64 m_peorCrudo = 0;
     qint64 m_peor = 0;
     qint64 m_peorBloqueo = 0;
 };

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void diagnosticoDeApertura();
     void carpetaDeBloqueoQueNoLoToma_data();
     void carpetaDeBloqueoQueNoLoToma();
+    void bloqueoQueSobro_data();
+    void bloqueoQueSobro();
     void nombresDeCuentas_data();
     void nombresDeCuentas();
 };
@@ -84,6 +86,42 @@ void PruebaDiagnostico::carpetaDeBloqueoQueNoLoToma()
     QCOMPARE(SinBloqueo(codigo, QStringLiteral("/run/lock/LCK..ttyUSB0"), QStringLiteral("2 (/nodo/ttyUSB0)"))
                  .Descripcion(),
              descripcion);
+}
+
+void PruebaDiagnostico::bloqueoQueSobro_data()
+{
+    // A lock whose process no longer exists, such as root's left by a
+    // killed "sudo minicom": only where TQX makes its own does it matter.
+    QTest::addColumn<QString>("archivo");
+    QTest::addColumn<bool>("borrable");
+    QTest::addColumn<bool>("rechaza");
+    const QString propio = QStringLiteral("/run/lock/LCK..ttyUSB0");
+    QTest::newRow("donde va el propio, ajeno") << propio << false << true;
+    QTest::newRow("donde va el propio, borrable") << propio << true << false;
+    QTest::newRow("en otra carpeta, ajeno") << QStringLiteral("/var/tmp/LCK..ttyUSB0") << false << false;
+}
+
+void PruebaDiagnostico::bloqueoQueSobro()
+{
+    QFETCH(QString, archivo);
+    QFETCH(bool, borrable);
+    QFETCH(bool, rechaza);
+    Bloqueo bloqueo;
+    bloqueo.tipo = Bloqueo::Tipo::Abandonado;
+    bloqueo.archivo = archivo;
+    bloqueo.pid = 4321;
+    bloqueo.dueno = QStringLiteral("root");
+    bloqueo.borrable = borrable;
+    const std::optional<ErrorPuerto> rechazo
+        = RechazoPorBloqueo({bloqueo}, QStringLiteral("/run/lock/LCK..ttyUSB0"),
+                            QStringLiteral("2 (/dev/ttyUSB0)"));
+    QCOMPARE(rechazo.has_value(), rechaza);
+    if (rechaza)
+        QCOMPARE(rechazo->Descripcion(),
+                 u"Ningún programa usa el puerto 2 (/dev/ttyUSB0), pero su archivo de bloqueo "
+                 "/run/lock/LCK..ttyUSB0 quedó de un proceso que ya no existe (proceso 4321). El archivo es "
+                 "de «root» y este usuario no puede borrarlo: bórrelo con «sudo rm /run/lock/LCK..ttyUSB0» y "
+                 "vuelva a intentar."_s);
 }
 
 void PruebaDiagnostico::nombresDeCuentas_data()

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void bloqueoDeOtroPrograma();
     void loQueNoEsUnBloqueoComun_data();
     void loQueNoEsUnBloqueoComun();
+    void bloqueoAMedioHacerOPropio_data();
+    void bloqueoAMedioHacerOPropio();
     void bloqueoIlegible();
     void otroProgramaConFlock();
     void flockMientrasEstaAbierto();
@@ -542,6 +544,62 @@ void PruebaPuertoSerie::loQueNoEsUnBloqueoComun()
     QCOMPARE(::lstat(QFile::encodeName(archivo).constData(), &despues), 0);
     QCOMPARE(despues.st_ino, antes.st_ino);
     QCOMPARE(despues.st_mode, antes.st_mode);
+}
+
+void PruebaPuertoSerie::bloqueoAMedioHacerOPropio_data()
+{
+    // Another program makes its lock, holds it with flock and then writes its
+    // PID: in between, the file is empty. A file naming this very process is
+    // a leftover of an earlier one that had its number.
+    QTest::addColumn<bool>("tomado"); // held with flock meanwhile
+    QTest::addColumn<qint64>("edad"); // seconds since it was written
+    QTest::addColumn<bool>("propio"); // holds this process's PID
+    QTest::addColumn<bool>("abre");
+    QTest::newRow("a medio hacer, tomado") << true << qint64(60) << false << false;
+    QTest::newRow("recien hecho") << false << qint64(0) << false << false;
+    QTest::newRow("propio, que sobro") << false << qint64(7200) << true << true;
+}
+
+void PruebaPuertoSerie::bloqueoAMedioHacerOPropio()
+{
+    QFETCH(bool, tomado);
+    QFETCH(qint64, edad);
+    QFETCH(bool, propio);
+    QFETCH(bool, abre);
+    TerminalPrueba terminal;
+    QTemporaryDir carpeta;
+    QVERIFY(carpeta.isValid());
+    const QString archivo = carpeta.filePath(NombreBloqueo(terminal.Esclavo()));
+    QFile bloqueo(archivo);
+    QVERIFY(bloqueo.open(QIODevice::WriteOnly));
+    if (propio)
+        bloqueo.write(QByteArray::number(::getpid()).rightJustified(10, ' ') + '\n');
+    QVERIFY(bloqueo.flush());
+    QVERIFY(
+        bloqueo.setFileTime(QDateTime::currentDateTime().addSecs(-edad), QFileDevice::FileModificationTime));
+    if (tomado)
+        QCOMPARE(::flock(bloqueo.handle(), LOCK_EX | LOCK_NB), 0);
+    struct stat antes = {};
+    QCOMPARE(::lstat(QFile::encodeName(archivo).constData(), &antes), 0);
+
+    PuertoSerie puerto(Fuente({terminal.Dispositivo()}), {carpeta.path()});
+    puerto.FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
+    puerto.FijarPuerto(1);
+    const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
+    if (abre) {
+        QVERIFY2(descripcion.isEmpty(), qPrintable(descripcion));
+        QVERIFY(puerto.Abierto());
+        return;
+    }
+    QCOMPARE(descripcion,
+             QStringLiteral("El puerto 1 (%1) está en uso por otro programa. Ciérrelo y "
+                            "vuelva a intentar.")
+                 .arg(terminal.Esclavo()));
+    QVERIFY(!puerto.Abierto());
+    struct stat despues = {};
+    QCOMPARE(::lstat(QFile::encodeName(archivo).constData(), &despues), 0);
+    QCOMPARE(despues.st_ino, antes.st_ino);
+    QCOMPARE(despues.st_size, antes.st_size);
 }
 
 void PruebaPuertoSerie::bloqueoIlegible()

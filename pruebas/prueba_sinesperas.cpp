@@ -30,6 +30,14 @@ namespace {
 
 constexpr qint64 EsperaMaximaMs = 20;
 
+// Both figures, for herramientas/esperas.sh; only TQX's own counts.
+bool SinEsperas(Latido &latido)
+{
+    qInfo("espera más larga: %lld ms, %lld ms sin la espera del procesador", latido.PeorCrudoMs(),
+          latido.PeorMs());
+    return latido.PeorMs() <= EsperaMaximaMs;
+}
+
 } // namespace
 
 class PruebaSinEsperas : public QObject
@@ -97,7 +105,7 @@ void PruebaSinEsperas::alEmpezar()
     Abrir();
     Latido latido;
     Girar(300);
-    QVERIFY2(latido.PeorMs() <= EsperaMaximaMs, qPrintable(u"%1 ms"_s.arg(latido.PeorMs())));
+    QVERIFY2(SinEsperas(latido), qPrintable(u"%1 ms"_s.arg(latido.PeorMs())));
 }
 
 void PruebaSinEsperas::alEnviar()
@@ -113,7 +121,7 @@ void PruebaSinEsperas::alEnviar()
         Girar(5);
     }
     QCOMPARE(m_linea->Leer(80), QByteArray("ABCD").repeated(20));
-    QVERIFY2(latido.PeorMs() <= EsperaMaximaMs, qPrintable(u"%1 ms"_s.arg(latido.PeorMs())));
+    QVERIFY2(SinEsperas(latido), qPrintable(u"%1 ms"_s.arg(latido.PeorMs())));
 }
 
 void PruebaSinEsperas::alCerrarConLaLineaLlena()
@@ -137,7 +145,7 @@ void PruebaSinEsperas::alCerrarConLaLineaLlena()
     QTest::mouseClick(caja->findChild<QPushButton *>(u"BtnDescartar"_s), Qt::LeftButton);
     QVERIFY(Girar(5000, [&] { return !m_ventana->Estado().PuertoAbierto; }));
     Girar(50);
-    QVERIFY2(latido.PeorMs() <= EsperaMaximaMs, qPrintable(u"%1 ms"_s.arg(latido.PeorMs())));
+    QVERIFY2(SinEsperas(latido), qPrintable(u"%1 ms"_s.arg(latido.PeorMs())));
     QCOMPARE(m_mensajes->mensajes.size(), 1);
     QVERIFY(m_mensajes->mensajes[0].first.startsWith(u"Se descartaron 100 bytes"_s));
 }
