@@ -69,16 +69,21 @@ void PruebaDispositivosSerie::queEsCadaPuerto_data()
     QTest::newRow("ttyAMA0") << "uart-pl011"
                              << "/nodo/ttyAMA0 (puerto incorporado)";
     QTest::newRow("ttyUSB0") << "pl2303"
-                             << "/nodo/ttyUSB0 (Prolific Technology Inc. USB-Serial Controller, "
-                                "n.º de serie A1B2, USB 067b:2303)";
+                             << "/nodo/ttyUSB0 (\u2068Prolific Technology Inc. USB-Serial Controller\u2069, "
+                                "n.º de serie \u2068A1B2\u2069, USB 067b:2303)";
     QTest::newRow("ttyUSB1") << "ftdi_sio"
-                             << "/nodo/ttyUSB1 (FTDI FT232R USB UART, USB 0403:6001)";
+                             << "/nodo/ttyUSB1 (\u2068FTDI FT232R USB UART\u2069, USB 0403:6001)";
     QTest::newRow("ttyUSB2") << "cp210x"
                              << "/nodo/ttyUSB2 (USB 10c4:ea60)";
     QTest::newRow("ttyUSB3") << "ch341-uart"
                              << "/nodo/ttyUSB3 (USB 1a86:7523)";
     QTest::newRow("ttyACM0") << "cdc_acm"
                              << "/nodo/ttyACM0 (USB 2341:0043)";
+    // A right-to-left override ends where the device's own text ends.
+    QTest::newRow("ttyUSB4")
+        << "pl2303"
+        << "/nodo/ttyUSB4 (\u2068Prolific USB\u202e\u2069, n.º de serie \u2068B760\u2069, "
+           "USB 067b:2303)";
 }
 
 void PruebaDispositivosSerie::queEsCadaPuerto()
@@ -99,6 +104,9 @@ void PruebaDispositivosSerie::queEsCadaPuerto()
     sys.Usb(QStringLiteral("ttyUSB3"), QStringLiteral("ch341-uart"), QStringLiteral("1a86"),
             QStringLiteral("7523"));
     sys.Acm(QStringLiteral("ttyACM0"), QStringLiteral("2341"), QStringLiteral("0043"));
+    sys.Usb(QStringLiteral("ttyUSB4"), QStringLiteral("pl2303"), QStringLiteral("067b"),
+            QStringLiteral("2303"), QStringLiteral("Prolific"), QStringLiteral("USB\u202e"),
+            QStringLiteral("B760"));
 
     const QString ruta = QStringLiteral("/nodo/") + QString::fromLatin1(QTest::currentDataTag());
     for (const DispositivoSerie &dispositivo : Listar(sys)) {

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextDocument>
 
 #include <functional>
 #include <memory>
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void dejarLaListaMuestraLoElegido();
     void textoTecleadoYAceptar();
     void dispositivoDeCadaPuerto();
+    void loQueDiceUnDispositivoEsTexto();
     void validacion_data();
     void validacion();
     void puertoQueNoAbreYReintento();
@@ -447,16 +449,60 @@ void PruebaForm1::dispositivoDeCadaPuerto()
 {
     // Looked up when the list opens, not before.
     QComboBox *lista = Lista("CmbPuerto");
-    QVERIFY(lista->itemData(0, Qt::ToolTipRole).isNull());
+    QVERIFY(lista->itemData(0, Qt::AccessibleDescriptionRole).isNull());
     lista->showPopup();
-    QCOMPARE(lista->itemData(0, Qt::ToolTipRole).toString(), m_linea1->Esclavo());
-    QCOMPARE(lista->itemData(1, Qt::ToolTipRole).toString(),
-             m_linea2->Esclavo()
-                 + u" (Prolific Technology Inc. USB-Serial Controller, n.º de serie A1B2, USB 067b:2303)"_s);
-    QCOMPARE(lista->itemData(2, Qt::ToolTipRole).toString(), u"Este sistema no tiene un puerto serie 3"_s);
+    QCOMPARE(lista->itemData(0, Qt::AccessibleDescriptionRole).toString(), m_linea1->Esclavo());
+    QCOMPARE(
+        lista->itemData(1, Qt::AccessibleDescriptionRole).toString(),
+        m_linea2->Esclavo()
+            + u" (\u2068Prolific Technology Inc. USB-Serial Controller\u2069, n.º de serie \u2068A1B2\u2069, "
+              "USB 067b:2303)"_s);
+    QCOMPARE(lista->itemData(2, Qt::AccessibleDescriptionRole).toString(),
+             u"Este sistema no tiene un puerto serie 3"_s);
     QCOMPARE(lista->itemText(0), u"1"_s);
     lista->hidePopup();
     QCOMPARE(m_ventana->Estado().Parametros.Puerto, qint16(0));
+}
+
+void PruebaForm1::loQueDiceUnDispositivoEsTexto()
+{
+    // A device may call itself anything: markup in its name is shown as it
+    // is, not followed.
+    DispositivoSerie marcado = m_linea1->Dispositivo();
+    marcado.fabricante = u"<b>Negrita</b>"_s;
+    marcado.producto
+        = u"<img src=\"/usr/share/icons/hicolor/128x128/apps/ar.com.zarvel.tqx.png\"> Menor &lt;b&gt; que"_s;
+    const auto sistema = [marcado] { return QList<DispositivoSerie>{marcado}; };
+    Form1 ventana(sistema, CarpetasBloqueoPrueba());
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    auto *lista = ventana.findChild<QComboBox *>(u"CmbPuerto"_s);
+    lista->showPopup();
+    QAbstractItemView *vista = lista->view();
+    QTRY_VERIFY(vista->isVisible());
+    const QPoint lugar = vista->visualRect(lista->model()->index(0, 0)).center();
+    QHelpEvent pedido(QEvent::ToolTip, lugar, vista->viewport()->mapToGlobal(lugar));
+    QApplication::sendEvent(vista->viewport(), &pedido);
+    QLabel *globo = nullptr;
+    QTRY_VERIFY((globo = [] {
+        for (QWidget *ventanaSuelta : QApplication::topLevelWidgets()) {
+            if (ventanaSuelta->objectName() == u"qtooltip_label"_s && ventanaSuelta->isVisible())
+                return qobject_cast<QLabel *>(ventanaSuelta);
+        }
+        return static_cast<QLabel *>(nullptr);
+    }()));
+    // What the label shows, as QLabel itself decides it.
+    QString mostrado = globo->text();
+    if (globo->textFormat() == Qt::RichText || Qt::mightBeRichText(mostrado)) {
+        QTextDocument documento;
+        documento.setHtml(mostrado);
+        mostrado = documento.toPlainText();
+    }
+    const QString descripcion
+        = m_linea1->Esclavo() + u" (\u2068"_s + marcado.fabricante + u' ' + marcado.producto + u"\u2069)"_s;
+    QCOMPARE(mostrado, descripcion);
+    QCOMPARE(lista->itemData(0, Qt::AccessibleDescriptionRole).toString(), descripcion);
+    lista->hidePopup();
 }
 
 void PruebaForm1::validacion_data()

@@ -77,6 +77,14 @@ QString NombreUart(int tipo)
     return QStringLiteral("tipo %1").arg(tipo);
 }
 
+// What the device says of itself, in a bidirectional isolate: a right-to-left
+// mark in its name must not run on into the fields after it, the very ones
+// that tell adapters apart.
+QString Aislado(const QString &texto)
+{
+    return u'\u2068' + texto + u'\u2069';
+}
+
 } // namespace
 
 QList<DispositivoSerie> ListarDispositivosSerie(const QString &raizSysfs, const QString &raizDev)
@@ -139,9 +147,9 @@ QString DescribirDispositivo(const DispositivoSerie &dispositivo)
     }
     const QString nombre = (dispositivo.fabricante + u' ' + dispositivo.producto).trimmed();
     if (!nombre.isEmpty())
-        datos << nombre;
+        datos << Aislado(nombre);
     if (!dispositivo.numeroSerie.isEmpty())
-        datos << QStringLiteral("n.º de serie %1").arg(dispositivo.numeroSerie);
+        datos << QStringLiteral("n.º de serie %1").arg(Aislado(dispositivo.numeroSerie));
     if (!dispositivo.idVendedor.isEmpty())
         datos << QStringLiteral("USB %1:%2").arg(dispositivo.idVendedor, dispositivo.idProducto);
     if (datos.isEmpty())

@@ -3,6 +3,8 @@
 
 #include "listapuertos.h"
 
+#include <QTextDocument>
+
 #include <utility>
 
 ListaPuertos::ListaPuertos(QWidget *parent)
@@ -19,8 +21,12 @@ void ListaPuertos::ActualizarDescripciones()
     if (!m_describir)
         return;
     const QStringList descripciones = m_describir(count());
-    for (int i = 0; i < count() && i < descripciones.size(); ++i)
-        setItemData(i, descripciones.at(i), Qt::ToolTipRole);
+    // What a device says of itself is shown as it says it: Qt would take a
+    // tooltip that looks like HTML for rich text.
+    for (int i = 0; i < count() && i < descripciones.size(); ++i) {
+        setItemData(i, Qt::convertFromPlainText(descripciones.at(i)), Qt::ToolTipRole);
+        setItemData(i, descripciones.at(i), Qt::AccessibleDescriptionRole);
+    }
 }
 
 void ListaPuertos::showPopup()

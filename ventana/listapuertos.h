@@ -9,15 +9,16 @@
 
 #include <functional>
 
-// The list of port numbers. Each item's tooltip tells the device that the
-// number stands for when the list is opened, so that a freshly plugged
-// adapter shows, and nothing is looked up before the user asks.
+// The list of port numbers. Each item's tooltip and accessible description
+// tell the device that the number stands for when the list is opened, so
+// that a freshly plugged adapter shows, and nothing is looked up before the
+// user asks. They are plain text, whatever the device calls itself.
 class ListaPuertos : public ListaEditable
 {
     Q_OBJECT
 
 public:
-    // The tooltips of ports 1 to `cantidad`, in order.
+    // The descriptions of ports 1 to `cantidad`, in order.
     using Describir = std::function<QStringList(int cantidad)>;
 
     explicit ListaPuertos(QWidget *parent = nullptr);
