@@ -11,11 +11,14 @@
 
 namespace {
 
-using Archivo = std::unique_ptr<FILE, decltype(&std::fclose)>;
+struct Cerrar {
+    void operator()(FILE *archivo) const { std::fclose(archivo); }
+};
+using Archivo = std::unique_ptr<FILE, Cerrar>;
 
 Archivo Abrir(const char *ruta)
 {
-    return Archivo(std::fopen(ruta, "re"), &std::fclose);
+    return Archivo(std::fopen(ruta, "re"));
 }
 
 } // namespace
