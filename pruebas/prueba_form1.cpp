@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
 #include "capturamensajes.h"
+#include "latido.h"
 #include "serie/puertoserie.h"
 #include "teclado.h"
 #include "terminalprueba.h"
@@ -754,6 +755,10 @@ void PruebaForm1::limiteDeTreintaYCinco_data()
         << 30 << u"bcd\u0301efgh"_s << true << a.repeated(30) + u"bcd\u0301e"_s;
     QTest::newRow("letra y acento que no entran juntos")
         << 32 << u"bcd\u0301e"_s << true << a.repeated(32) + u"bc"_s;
+    // Far more than the box keeps: only what can fit is looked at.
+    QTest::newRow("pegado de 5 MB") << 0 << u"b"_s.repeated(5'000'000) << true << u"b"_s.repeated(35);
+    QTest::newRow("letra con cien mil acentos")
+        << 34 << u"b"_s + u"\u0301"_s.repeated(100'000) << true << a.repeated(34);
 }
 
 void PruebaForm1::limiteDeTreintaYCinco()
@@ -767,7 +772,11 @@ void PruebaForm1::limiteDeTreintaYCinco()
     QTest::keyClicks(entrada, QString(antes, u'a'));
     if (pegado) {
         QApplication::clipboard()->setText(agregado);
+        // The window's thread is not kept busy by the size of a paste.
+        const qint64 antesDePegar = LeerPlanificacion().corrio;
         QTest::keyClick(entrada, Qt::Key_V, Qt::ControlModifier);
+        const qint64 ms = (LeerPlanificacion().corrio - antesDePegar) / 1000000;
+        QVERIFY2(ms < 1000, qPrintable(u"%1 ms de procesador"_s.arg(ms)));
     } else {
         // One key event for the whole character, as a keyboard or an input
         // method gives it.

@@ -10,7 +10,8 @@
 // so that it counts once and is never cut from its accent; then what is past
 // the limit is cut from the end of what was typed or pasted, a whole
 // character at a time. The limit counts UTF-16 units, as Qt does: an emoji
-// counts two and either fits or goes.
+// counts two and either fits or goes. However much is pasted, only what
+// could fit is looked at.
 class CaracteresEnteros : public QValidator
 {
     Q_OBJECT
