@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
 #include "comun/lineaordenes.h"
+#include "comun/terminacion.h"
 #include "comun/version.h"
 #include "serie/dispositivosserie.h"
 #include "ventana/form1.h"
@@ -42,6 +43,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(VersionTqx);
     QApplication::setDesktopFileName(QStringLiteral("ar.com.zarvel.tqx"));
     Form1 ventana([] { return ListarDispositivosSerie(); });
+    // A logout, a shutdown or Ctrl-C close the window as the user would, so
+    // that nothing queued for the device is lost.
+    AvisoDeTerminar aviso;
+    QObject::connect(&aviso, &AvisoDeTerminar::Pedido, &ventana, &QWidget::close);
     ventana.show();
     // The built-in picture, after the first paint: looking the icon up in
     // the desktop's theme took most of the time between map and paint, and

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
 #include "capturamensajes.h"
+#include "comun/terminacion.h"
 #include "latido.h"
 #include "serie/puertoserie.h"
 #include "teclado.h"
@@ -34,6 +35,9 @@
 #include <functional>
 #include <memory>
 
+#include <signal.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(ParametrosSerie)
@@ -46,6 +50,11 @@ Q_DECLARE_METATYPE(Momento)
 // window behind it.
 using AccionEnCaja = std::function<void(QDialog *caja, QWidget *ventana)>;
 Q_DECLARE_METATYPE(AccionEnCaja)
+
+// How the port is asked to close: "&Configuración", the window's close, or a
+// signal that asks the program to end, as a logout sends.
+enum class PedidoDeCierre { Configuracion, Ventana, Senal };
+Q_DECLARE_METATYPE(PedidoDeCierre)
 
 class PruebaForm1 : public QObject
 {
@@ -804,9 +813,10 @@ void PruebaForm1::cerrarConEnvioPendiente_data()
     QTest::addColumn<bool>("lleno");          // the device stopped reading
     QTest::addColumn<AccionEnCaja>("accion"); // what the user does once the box shows
     QTest::addColumn<bool>("leer");           // then the device reads again
-    QTest::addColumn<bool>("cerrarVentana");  // the window's close instead of "&Configuración"
-    QTest::addColumn<bool>("cerrada");        // the window has closed in the end
-    QTest::addColumn<QString>("mensaje");     // the box after closing; empty: none
+    QTest::addColumn<PedidoDeCierre>("pedido");
+    QTest::addColumn<bool>("cerrada");    // the window has closed in the end
+    QTest::addColumn<QString>("mensaje"); // the box after closing; empty: none
+    using enum PedidoDeCierre;
     const AccionEnCaja nada;
     const AccionEnCaja descartar = [](QDialog *caja, QWidget *) {
         QTest::mouseClick(caja->findChild<QPushButton *>(u"BtnDescartar"_s), Qt::LeftButton);
@@ -822,38 +832,45 @@ void PruebaForm1::cerrarConEnvioPendiente_data()
     // As the window manager does: through the window, not the widget.
     const AccionEnCaja cerrarCaja = [](QDialog *caja, QWidget *) { caja->windowHandle()->close(); };
     const AccionEnCaja cerrarVentana = [](QDialog *, QWidget *ventana) { ventana->windowHandle()->close(); };
-    QTest::newRow("nada pendiente") << false << nada << false << false << false << "";
-    QTest::newRow("descartar") << true << descartar << false << false << false << "Se descartaron 100 bytes";
+    QTest::newRow("nada pendiente") << false << nada << false << Configuracion << false << "";
+    QTest::newRow("descartar") << true << descartar << false << Configuracion << false
+                               << "Se descartaron 100 bytes";
     QTest::newRow("descartar al cerrar la ventana")
-        << true << descartar << false << true << true << "Se descartaron 100 bytes";
-    QTest::newRow("el equipo vuelve a leer") << true << nada << true << false << false << "";
-    QTest::newRow("vence el plazo") << true << nada << false << false << false << "No se enviaron 100 bytes";
-    QTest::newRow("enter no descarta") << true << tecla(Qt::Key_Return) << true << false << false << "";
+        << true << descartar << false << Ventana << true << "Se descartaron 100 bytes";
+    QTest::newRow("el equipo vuelve a leer") << true << nada << true << Configuracion << false << "";
+    QTest::newRow("vence el plazo") << true << nada << false << Configuracion << false
+                                    << "No se enviaron 100 bytes";
+    QTest::newRow("enter no descarta")
+        << true << tecla(Qt::Key_Return) << true << Configuracion << false << "";
     QTest::newRow("intro del teclado numerico no descarta")
-        << true << tecla(Qt::Key_Enter) << true << false << false << "";
-    QTest::newRow("esc no descarta") << true << tecla(Qt::Key_Escape) << true << false << false << "";
-    QTest::newRow("cerrar la caja no descarta") << true << cerrarCaja << true << false << false << "";
+        << true << tecla(Qt::Key_Enter) << true << Configuracion << false << "";
+    QTest::newRow("esc no descarta") << true << tecla(Qt::Key_Escape) << true << Configuracion << false << "";
+    QTest::newRow("cerrar la caja no descarta") << true << cerrarCaja << true << Configuracion << false << "";
     QTest::newRow("enviar durante la caja no agrega nada")
         << true << AccionEnCaja([](QDialog *, QWidget *ventana) {
                QTest::mouseClick(ventana->findChild<QPushButton *>(u"BtnEnviar"_s), Qt::LeftButton);
                QTest::keyClick(ventana, Qt::Key_T, Qt::AltModifier);
                QTest::keyClick(ventana, Qt::Key_Return);
            })
-        << true << false << false << "";
+        << true << Configuracion << false << "";
     // The adapter pulled while the box shows: one box says so, and what was
     // left is counted.
     QTest::newRow("el equipo se desconecta")
-        << true << AccionEnCaja([this](QDialog *, QWidget *) { m_linea1->Cerrar(); }) << false << false
-        << false << "Se perdió la conexión con el puerto 1";
+        << true << AccionEnCaja([this](QDialog *, QWidget *) { m_linea1->Cerrar(); }) << false
+        << Configuracion << false << "Se perdió la conexión con el puerto 1";
     // The user asked to quit: once the line has emptied, the program closes.
     QTest::newRow("cerrar la ventana durante la caja")
-        << true << cerrarVentana << true << false << true << "";
+        << true << cerrarVentana << true << Configuracion << true << "";
     QTest::newRow("cerrar la ventana y descartar")
         << true << AccionEnCaja([](QDialog *caja, QWidget *ventana) {
                ventana->windowHandle()->close();
                QTest::mouseClick(caja->findChild<QPushButton *>(u"BtnDescartar"_s), Qt::LeftButton);
            })
-        << false << false << true << "Se descartaron 100 bytes";
+        << false << Configuracion << true << "Se descartaron 100 bytes";
+    // A logout with bytes queued: they go out, with the box, before the end.
+    QTest::newRow("una senal de terminar") << true << nada << true << Senal << true << "";
+    QTest::newRow("una senal de terminar y descartar")
+        << true << descartar << false << Senal << true << "Se descartaron 100 bytes";
 }
 
 void PruebaForm1::cerrarConEnvioPendiente()
@@ -861,7 +878,7 @@ void PruebaForm1::cerrarConEnvioPendiente()
     QFETCH(bool, lleno);
     QFETCH(AccionEnCaja, accion);
     QFETCH(bool, leer);
-    QFETCH(bool, cerrarVentana);
+    QFETCH(PedidoDeCierre, pedido);
     QFETCH(bool, cerrada);
     QFETCH(QString, mensaje);
     Configurar(0, 0); // 1200 baud: 100 bytes may take up to 2.2 s
@@ -920,10 +937,20 @@ void PruebaForm1::cerrarConEnvioPendiente()
 
     QElapsedTimer tiempo;
     tiempo.start();
-    if (cerrarVentana)
-        m_ventana->close();
-    else
+    // As the program wires it.
+    AvisoDeTerminar aviso;
+    connect(&aviso, &AvisoDeTerminar::Pedido, m_ventana.get(), &QWidget::close);
+    switch (pedido) {
+    case PedidoDeCierre::Configuracion:
         Accion("BtnMConfiguracion")->trigger();
+        break;
+    case PedidoDeCierre::Ventana:
+        m_ventana->close();
+        break;
+    case PedidoDeCierre::Senal:
+        QCOMPARE(::kill(::getpid(), SIGTERM), 0);
+        break;
+    }
     auto *puerto = m_ventana->findChild<PuertoSerie *>(u"MSComm1"_s);
     QTRY_VERIFY_WITH_TIMEOUT(!puerto->Abierto(), 5000);
     QTRY_COMPARE(m_ventana->isVisible(), !cerrada);
