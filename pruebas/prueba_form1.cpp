@@ -93,6 +93,7 @@ private Q_SLOTS:
     void limiteDeTreintaYCinco_data();
     void limiteDeTreintaYCinco();
     void escribirFalla();
+    void reabrirEnseguida();
     void cerrarConEnvioPendiente_data();
     void cerrarConEnvioPendiente();
     void campoVacio();
@@ -793,6 +794,50 @@ void PruebaForm1::limiteDeTreintaYCinco()
     }
     QCOMPARE(entrada->text(), esperado);
     QCOMPARE(entrada->cursorPosition(), int(esperado.size()));
+}
+
+void PruebaForm1::reabrirEnseguida()
+{
+    // The same line chosen again the moment the lists are back after
+    // "&Configuración", before the device has been let go: it opens once it
+    // has, with no box.
+    Configurar();
+    Preparar(u"65 66"_s);
+    Clic("BtnEnviar");
+    struct AlVolver : QObject {
+        std::function<void()> hacer;
+        bool eventFilter(QObject *, QEvent *evento) override
+        {
+            if (evento->type() == QEvent::Show && hacer)
+                std::exchange(hacer, nullptr)();
+            return false;
+        }
+    } alVolver;
+    bool elegido = false;
+    alVolver.hacer = [this, &elegido] {
+        // Once the lists are ready, in the very next turn of the loop.
+        QTimer::singleShot(0, this, [this, &elegido] {
+            const QList<std::pair<const char *, int>> linea{{"CmbPuerto", 0},
+                                                            {"CmbVelocidad", 4},
+                                                            {"CmbBitsDatos", 4},
+                                                            {"CmbParidad", 2},
+                                                            {"CmbBitParada", 0}};
+            for (const auto &[nombre, posicion] : linea)
+                ElegirConFlechas(Lista(nombre), posicion);
+            Clic("BtnAceptarConfiguracion");
+            elegido = true;
+        });
+    };
+    Lista("CmbPuerto")->installEventFilter(&alVolver);
+    QTest::keyClick(m_ventana.get(), Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(elegido);
+    QTRY_VERIFY2(m_ventana->Estado().PuertoAbierto, qPrintable(m_mensajes->mensajes.value(0).first));
+    Lista("CmbPuerto")->removeEventFilter(&alVolver);
+    QVERIFY2(m_mensajes->mensajes.isEmpty(), qPrintable(m_mensajes->mensajes.value(0).first));
+    QVERIFY(EnEstadoComando());
+    Preparar(u"67"_s);
+    Clic("BtnEnviar");
+    QCOMPARE(m_linea1->Leer(3), QByteArray("ABC"));
 }
 
 void PruebaForm1::escribirFalla()

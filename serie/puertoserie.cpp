@@ -107,6 +107,11 @@ void PuertoSerie::ExigirCerrado() const
         throw ErrorPuerto(QStringLiteral("El puerto ya está abierto."));
 }
 
+bool PuertoSerie::Soltando() const
+{
+    return m_soltando > 0;
+}
+
 QString PuertoSerie::NombrePuerto() const
 {
     return QStringLiteral("%1 (%2)").arg(m_numero).arg(m_dispositivo ? m_dispositivo->ruta : QString());

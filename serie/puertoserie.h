@@ -51,6 +51,9 @@ public:
     void Escribir(const QByteArray &bytes);
 
     bool Abierto() const;
+    // A device closed a moment ago is still being let go, on its thread:
+    // Abrir refuses until Soltado() comes.
+    bool Soltando() const;
     // The devices that port numbers stand for right now, port 1 first.
     QList<DispositivoSerie> Dispositivos() const;
 

@@ -53,14 +53,21 @@ bool IntentarEnPuerto(Operacion operacion)
     }
 }
 
+// How long an open waits for the device closed a moment ago; past it, the
+// user is told that it is still closing.
+constexpr int EsperaSoltarMs = 2000;
+
 } // namespace
 
 Form1::Form1(FuenteDispositivos fuente, QStringList carpetasBloqueo, QWidget *parent)
     : QMainWindow(parent)
     , MSComm1(new PuertoSerie(std::move(fuente), std::move(carpetasBloqueo), this))
+    , m_esperaSoltar(new QTimer(this))
 {
     setObjectName(QStringLiteral("Form1"));
     MSComm1->setObjectName(QStringLiteral("MSComm1"));
+    m_esperaSoltar->setSingleShot(true);
+    m_esperaSoltar->setInterval(EsperaSoltarMs);
     setWindowTitle(QStringLiteral("TQX ") + VersionTqx);
     setFont(FuenteEstandar());
     CrearControles();
@@ -184,6 +191,11 @@ void Form1::Conectar()
         });
     }
     connect(MSComm1, &PuertoSerie::PuertoPerdido, this, &Form1::MSComm1_PuertoPerdido);
+    connect(MSComm1, &PuertoSerie::Soltado, this, [this] {
+        if (m_esperaSoltar->isActive())
+            AbrirPuertoElegido();
+    });
+    connect(m_esperaSoltar, &QTimer::timeout, this, &Form1::AbrirPuertoElegido);
 }
 
 Form1::Vista Form1::Estado() const
@@ -211,8 +223,22 @@ ModoComando Form1::ModoSeleccionado() const
 
 void Form1::BtnAceptarConfiguracion_Click()
 {
+    if (m_esperaSoltar->isActive())
+        return;
     if (!ValidarParametros(Parametros))
         return;
+    // The device may still be finishing its close on its thread: the open
+    // follows as soon as it has, or says why if that takes long.
+    if (MSComm1->Soltando()) {
+        m_esperaSoltar->start();
+        return;
+    }
+    AbrirPuertoElegido();
+}
+
+void Form1::AbrirPuertoElegido()
+{
+    m_esperaSoltar->stop();
     const bool abierto = IntentarEnPuerto([this] {
         MSComm1->FijarConfiguracion(ArmarSettings(Parametros));
         MSComm1->FijarPuerto(Parametros.Puerto);
@@ -342,6 +368,7 @@ void Form1::closeEvent(QCloseEvent *evento)
         m_salir = true;
         return;
     }
+    m_esperaSoltar->stop();
     if (m_acerca)
         m_acerca->close();
     evento->accept();

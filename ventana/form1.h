@@ -23,6 +23,7 @@
 #include <QByteArray>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
 class EsperaSalida;
 class Form2;
@@ -58,6 +59,7 @@ private:
     void Form_Load();
 
     void BtnAceptarConfiguracion_Click();
+    void AbrirPuertoElegido();
     void BtnMConfiguracion_Click();
     void BtnAceptar_Click();
     void BtnCancelar_Click();
@@ -83,5 +85,7 @@ private:
     ParametrosSerie Parametros;
     QPointer<Form2> m_acerca;
     QPointer<EsperaSalida> m_espera;
+    // The open that waits for the device closed a moment ago to be let go.
+    QTimer *m_esperaSoltar;
     bool m_salir = false;
 };

@@ -153,6 +153,9 @@ private:
             ElegirConFlechas(lista, posicion);
         }
         Clic(u"BtnAceptarConfiguracion"_s);
+        // The device closed a moment ago may still be being let go: the
+        // window opens it once it is.
+        Hasta([this] { return m_ventana.Estado().PuertoAbierto || !m_mensajes.mensajes.isEmpty(); }, 5000);
         return {};
     }
 
