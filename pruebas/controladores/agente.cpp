@@ -210,7 +210,8 @@ private:
         return {{u"bloqueoMs"_s, latido.PeorBloqueoMs()}};
     }
 
-    // What each number of the open port list says, as its tooltip shows it.
+    // What each number of the open port list says, as its tooltip shows it
+    // and a screen reader reads it.
     QJsonObject Puertos()
     {
         auto *lista = Control<QComboBox>(u"CmbPuerto"_s);
@@ -218,7 +219,7 @@ private:
         QTest::keyClick(lista, Qt::Key_Down, Qt::AltModifier);
         QJsonArray descripciones;
         for (int i = 0; i < lista->count(); ++i)
-            descripciones.append(lista->itemData(i, Qt::ToolTipRole).toString());
+            descripciones.append(lista->itemData(i, Qt::AccessibleDescriptionRole).toString());
         QTest::keyClick(lista->view(), Qt::Key_Escape);
         return {{u"descripciones"_s, descripciones}};
     }

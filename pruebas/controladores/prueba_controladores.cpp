@@ -321,7 +321,7 @@ void PruebaControladores::lineaAcm()
                  [this](qsizetype cantidad) { return m_invitado.Acm.Bytes(cantidad, 10000); }, 0});
 }
 
-// The tooltips of the open port list and the list of "No existe el puerto
+// The descriptions in the open port list and the list of "No existe el puerto
 // N" say what the guest's sysfs says of each port.
 void PruebaControladores::descripcionesDeLosPuertos()
 {
@@ -330,11 +330,12 @@ void PruebaControladores::descripcionesDeLosPuertos()
         u"/dev/ttyS0 (puerto incorporado, UART 16550A)"_s,
         u"/dev/ttyS1 (puerto incorporado, UART 16550A)"_s,
         // QEMU's FTDI model (hw/usb/dev-serial.c) and its serial number.
-        u"/dev/ttyUSB0 (QEMU QEMU USB SERIAL, n.º de serie %1, USB 0403:6001)"_s.arg(
+        u"/dev/ttyUSB0 (\u2068QEMU QEMU USB SERIAL\u2069, n.º de serie \u2068%1\u2069, USB 0403:6001)"_s.arg(
             QLatin1StringView(Invitado::kSerieFtdi)),
         // The kernel's serial gadget (drivers/usb/gadget/legacy/serial.c).
-        u"/dev/ttyACM0 (Linux %1 with dummy_udc Gadget Serial v2.4, n.º de serie TQXACM0, USB 0525:a4a7)"_s
-            .arg(m_invitado.Nucleo()),
+        u"/dev/ttyACM0 (\u2068Linux %1 with dummy_udc Gadget Serial v2.4\u2069, n.º de serie "
+        u"\u2068TQXACM0\u2069, "
+        "USB 0525:a4a7)"_s.arg(m_invitado.Nucleo()),
     };
     const QJsonArray descripciones
         = m_invitado.Tecnico.Pedir(Orden(u"puertos"_s)).value(u"descripciones"_s).toArray();
