@@ -31,8 +31,10 @@ using namespace Qt::StringLiterals;
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 // Puts something at a lock path; the second path is another serial device
 // that it may point at.
@@ -64,6 +66,7 @@ private Q_SLOTS:
     void bloqueoAMedioHacerOPropio_data();
     void bloqueoAMedioHacerOPropio();
     void bloqueoIlegible();
+    void bloqueoQueCambiaDeForma();
     void otroProgramaConFlock();
     void flockMientrasEstaAbierto();
     void descartarLoPendiente();
@@ -600,6 +603,78 @@ void PruebaPuertoSerie::bloqueoAMedioHacerOPropio()
     QCOMPARE(::lstat(QFile::encodeName(archivo).constData(), &despues), 0);
     QCOMPARE(despues.st_ino, antes.st_ino);
     QCOMPARE(despues.st_size, antes.st_size);
+}
+
+void PruebaPuertoSerie::bloqueoQueCambiaDeForma()
+{
+    // Another local user flips the lock path between a file, a named pipe
+    // and a link to another device, as fast as it can, while TQX opens and
+    // closes: every open ends at once, opened or refused, and the other
+    // device is never opened.
+    TerminalPrueba terminal;
+    TerminalPrueba otra;
+    QTemporaryDir carpeta;
+    QVERIFY(carpeta.isValid());
+    const QByteArray archivo = QFile::encodeName(carpeta.filePath(NombreBloqueo(terminal.Esclavo())));
+    const QByteArray otroDispositivo = QFile::encodeName(otra.Esclavo());
+    const int avisos = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(avisos >= 0);
+    QVERIFY(::inotify_add_watch(avisos, otroDispositivo.constData(), IN_OPEN) >= 0);
+
+    std::atomic<bool> seguir = true;
+    std::thread cambiante([&] {
+        const QByteArray nueva = archivo + ".nueva";
+        for (unsigned vuelta = 0; seguir; ++vuelta) {
+            ::unlink(nueva.constData());
+            switch (vuelta % 3) {
+            case 0:
+                ::close(::open(nueva.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+                break;
+            case 1:
+                ::mkfifo(nueva.constData(), 0666);
+                break;
+            case 2:
+                ::symlink(otroDispositivo.constData(), nueva.constData());
+                break;
+            }
+            ::rename(nueva.constData(), archivo.constData());
+            if (vuelta % 7 == 0)
+                ::unlink(archivo.constData());
+        }
+    });
+    PuertoSerie puerto(Fuente({terminal.Dispositivo()}), {carpeta.path()});
+    puerto.FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
+    puerto.FijarPuerto(1);
+    int abiertos = 0;
+    for (int i = 0; i < 300; ++i) {
+        DescripcionDe([&] { puerto.Abrir(); });
+        if (puerto.Abierto()) {
+            ++abiertos;
+            puerto.Cerrar();
+        }
+    }
+    seguir = false;
+    cambiante.join();
+    char evento[sizeof(inotify_event) + NAME_MAX + 1];
+    QVERIFY2(::read(avisos, evento, sizeof evento) < 0, "se abrió el otro dispositivo");
+    ::close(avisos);
+    qInfo("%d de 300 aperturas tomaron el puerto", abiertos);
+
+    // Whatever someone put in place of TQX's own lock is theirs: closing
+    // leaves it there.
+    ::unlink(archivo.constData());
+    puerto.Abrir();
+    const QByteArray ajeno = archivo + ".ajeno";
+    ::close(::open(ajeno.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    QCOMPARE(::rename(ajeno.constData(), archivo.constData()), 0);
+    struct stat antes = {};
+    QCOMPARE(::lstat(archivo.constData(), &antes), 0);
+    QSignalSpy soltado(&puerto, &PuertoSerie::Soltado);
+    puerto.Cerrar();
+    QVERIFY(soltado.wait());
+    struct stat despues = {};
+    QCOMPARE(::lstat(archivo.constData(), &despues), 0);
+    QCOMPARE(despues.st_ino, antes.st_ino);
 }
 
 void PruebaPuertoSerie::bloqueoIlegible()

@@ -279,7 +279,14 @@ void SoltarBloqueo(const BloqueoPropio &bloqueo)
 {
     if (bloqueo.descriptor < 0)
         return;
-    ::unlink(QFile::encodeName(bloqueo.archivo).constData());
+    // Only if what is at the path is still TQX's own file: anyone may have
+    // put something else there meanwhile.
+    const QByteArray archivo = QFile::encodeName(bloqueo.archivo);
+    struct stat propio = {};
+    struct stat visto = {};
+    if (::fstat(bloqueo.descriptor, &propio) == 0 && ::lstat(archivo.constData(), &visto) == 0
+        && propio.st_dev == visto.st_dev && propio.st_ino == visto.st_ino)
+        ::unlink(archivo.constData());
     ::close(bloqueo.descriptor);
 }
 
