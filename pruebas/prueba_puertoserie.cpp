@@ -66,6 +66,7 @@ private Q_SLOTS:
     void bloqueoAMedioHacerOPropio_data();
     void bloqueoAMedioHacerOPropio();
     void bloqueoIlegible();
+    void bloqueoEnorme();
     void bloqueoQueCambiaDeForma();
     void otroProgramaConFlock();
     void flockMientrasEstaAbierto();
@@ -675,6 +676,33 @@ void PruebaPuertoSerie::bloqueoQueCambiaDeForma()
     struct stat despues = {};
     QCOMPARE(::lstat(archivo.constData(), &despues), 0);
     QCOMPARE(despues.st_ino, antes.st_ino);
+}
+
+void PruebaPuertoSerie::bloqueoEnorme()
+{
+    // A stale lock followed by 3 GiB of holes, which take no disk: a lock
+    // holds one short line, and no more of it is read.
+    TerminalPrueba terminal;
+    QTemporaryDir carpeta;
+    QVERIFY(carpeta.isValid());
+    const OtroPrograma muerto(false);
+    const QString archivo = carpeta.filePath(NombreBloqueo(terminal.Esclavo()));
+    {
+        QFile bloqueo(archivo);
+        QVERIFY(bloqueo.open(QIODevice::WriteOnly));
+        bloqueo.write(QByteArray::number(muerto.Pid()).rightJustified(10, ' ') + '\n');
+        QVERIFY(bloqueo.resize(qint64(3) << 30));
+        QVERIFY(bloqueo.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                    QFileDevice::FileModificationTime));
+    }
+    PuertoSerie puerto(Fuente({terminal.Dispositivo()}), {carpeta.path()});
+    puerto.FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
+    puerto.FijarPuerto(1);
+    QString descripcion;
+    const qint64 ms = TiempoDeProcesador([&] { descripcion = DescripcionDe([&] { puerto.Abrir(); }); });
+    QVERIFY2(descripcion.isEmpty(), qPrintable(descripcion));
+    QVERIFY(puerto.Abierto());
+    QVERIFY2(ms < 200, qPrintable(u"%1 ms de procesador"_s.arg(ms)));
 }
 
 void PruebaPuertoSerie::bloqueoIlegible()
