@@ -30,7 +30,7 @@ PAQUETES_FUZZ="clang libclang-rt-dev"
 PAQUETES_MAQUINA="qemu-system-x86 debootstrap busybox-static cpio e2fsprogs xz-utils zstd kmod"
 # The package is also built and tested in a clean root of the other Debian
 # release, made with mmdebstrap.
-PAQUETES_OTRA_VERSION="mmdebstrap"
+PAQUETES_OTRA_VERSION="mmdebstrap zstd"
 
 # Whether this user can install with sudo: sudo is there and either needs
 # no password now, or the user is in a group that Debian's sudoers lets use

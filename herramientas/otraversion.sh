@@ -10,9 +10,10 @@
 #
 # The root, with what the package's build needs as debian/control says, is
 # made with mmdebstrap (without root where the machine allows it) and kept
-# in construccion/otraversion as a tarball, made again only when that
-# release of the archive or debian/control changes. Each run unpacks it
-# anew. It exits 77, saying why, when the archive cannot be reached.
+# in construccion/otraversion as a tarball compressed with zstd, made again
+# only when that release of the archive or debian/control changes. Each run
+# unpacks it anew. It exits 77, saying why, when the archive cannot be
+# reached.
 set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=herramientas/dependencias.sh
@@ -44,25 +45,27 @@ HACER_RAIZ='mmdebstrap --mode=auto --format=tar --variant=apt --include=build-es
     --customize-hook="copy-in $raiz/debian/control $raiz/debian/changelog /tmp/tqx/debian" \
     --customize-hook="chroot \"\$1\" apt-get build-dep -y -q /tmp/tqx" \
     --customize-hook="rm -rf \"\$1/tmp/tqx\" \"\$1\"/var/cache/apt/archives/*.deb" \
-    "$otra" "$tarball.tmp" "$espejo"'
+    "$otra" "$nueva" "$espejo"'
 clave=$( (sed -n 's/^Date: //p' "$carpeta/InRelease"; cat "$raiz/debian/control"; echo "$HACER_RAIZ") \
     | sha256sum | cut -c 1-16)
-tarball="$carpeta/raiz-$otra-$clave.tar"
+tarball="$carpeta/raiz-$otra-$clave.tar.zst"
+# mmdebstrap compresses by the name's ending.
+nueva="$carpeta/nueva.tar.zst"
 if [ ! -s "$tarball" ]; then
-    rm -f "$carpeta"/raiz-*.tar*
+    rm -f "$carpeta"/raiz-*.tar* "$nueva"
     echo "Armando la raíz de $nombre ($otra) con mmdebstrap"
     if ! eval "$HACER_RAIZ" >"$carpeta/raiz.log" 2>&1; then
         echo "No se pudo armar la raíz de $nombre; ver $carpeta/raiz.log" >&2
         exit 1
     fi
-    mv "$tarball.tmp" "$tarball"
+    mv "$nueva" "$tarball"
 fi
 
 trabajo=$(mktemp -d "$carpeta/trabajo.XXXXXX")
 trap 'rm -rf "$trabajo"' EXIT
 mkdir "$trabajo/raiz"
 # Its device nodes are not made here: the few a build needs are bound in.
-tar -C "$trabajo/raiz" --exclude=./dev/* -xf "$tarball"
+tar -C "$trabajo/raiz" --zstd --exclude=./dev/* -xf "$tarball"
 version=$(dpkg-parsechangelog -l "$raiz/debian/changelog" -S Version)
 mkdir -p "$trabajo/raiz/build/tqx-$version"
 tar -C "$raiz" --exclude=./construccion --exclude=./.git -cf - . | tar -C "$trabajo/raiz/build/tqx-$version" -xf -
