@@ -13,7 +13,9 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 int main(int argc, char *argv[])
@@ -26,7 +28,11 @@ int main(int argc, char *argv[])
     switch (orden.tipo) {
     case Orden::Tipo::Ayuda:
     case Orden::Tipo::Version:
-        std::fputs(orden.texto.toLocal8Bit().constData(), stdout);
+        // A text that did not get out is an error, as for any GNU program.
+        if (std::fputs(orden.texto.toLocal8Bit().constData(), stdout) < 0 || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "tqx: error de escritura: %s\n", std::strerror(errno));
+            return 2;
+        }
         return 0;
     case Orden::Tipo::Error:
         std::fputs(orden.texto.toLocal8Bit().constData(), stderr);

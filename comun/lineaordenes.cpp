@@ -42,8 +42,9 @@ QString Ayuda()
                           "También toma las opciones de Qt, como -platform, -style o -reverse.\n"
                           "TQX no guarda nada: cada vez que se abre empieza sin configurar.\n"
                           "\n"
-                          "Página de TQX: <https://%1>\n")
-        .arg(DireccionWeb);
+                          "Informe los errores al soporte de Cía. Zarvel, %1, o en <https://%2>.\n"
+                          "Página de TQX: <https://%2>\n")
+        .arg(TelefonoSoporte, DireccionWeb);
 }
 
 QString Version()
@@ -69,6 +70,13 @@ Orden LeerLineaDeOrdenes(const QStringList &argumentos)
 {
     for (qsizetype i = 1; i < argumentos.size(); ++i) {
         const QString &argumento = argumentos.at(i);
+        // "--" ends the options, as everywhere: what follows is an argument.
+        if (argumento == u"--") {
+            if (i + 1 < argumentos.size())
+                return Error(
+                    QStringLiteral("sobra el argumento «%1»: TQX no toma ninguno").arg(argumentos.at(i + 1)));
+            break;
+        }
         if (argumento == u"--help" || argumento == u"-h")
             return {Orden::Tipo::Ayuda, Ayuda()};
         if (argumento == u"--version")

@@ -4,10 +4,13 @@
 // The real program from a terminal, where no display can be reached: what
 // it prints, where, and how it ends.
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <signal.h>
 
 class PruebaLineaOrdenes : public QObject
 {
@@ -16,6 +19,8 @@ class PruebaLineaOrdenes : public QObject
 private Q_SLOTS:
     void opciones_data();
     void opciones();
+    void salidaQueNoSeEscribe_data();
+    void salidaQueNoSeEscribe();
     void opcionesDeQtAbrenLaVentana();
 };
 
@@ -61,6 +66,9 @@ void PruebaLineaOrdenes::opciones_data()
         << QStringList{"-style"} << 2 << true << "tqx: a la opción «-style» le falta su valor";
     QTest::newRow("argumento de mas") << QStringList{"/dev/pts/0"} << 2 << true
                                       << "tqx: sobra el argumento «/dev/pts/0»: TQX no toma ninguno";
+    // After "--", even what looks like an option is an argument.
+    QTest::newRow("opcion tras --") << QStringList{"--", "--help"} << 2 << true
+                                    << "tqx: sobra el argumento «--help»: TQX no toma ninguno";
 }
 
 void PruebaLineaOrdenes::opciones()
@@ -85,17 +93,58 @@ void PruebaLineaOrdenes::opciones()
         QCOMPARE(texto.section(u'\n', 1, 1), QStringLiteral("Pruebe «tqx --help» para más información."));
 }
 
-void PruebaLineaOrdenes::opcionesDeQtAbrenLaVentana()
+void PruebaLineaOrdenes::salidaQueNoSeEscribe_data()
 {
-    // Qt reads its own options: the window opens, here on no screen at all.
+    QTest::addColumn<QString>("opcion");
+    QTest::newRow("--help") << QStringLiteral("--help");
+    QTest::newRow("--version") << QStringLiteral("--version");
+}
+
+void PruebaLineaOrdenes::salidaQueNoSeEscribe()
+{
+    // A full disk, or a closed pipe: the text did not get out, and saying
+    // nothing would be a failure reported as success.
+    QFETCH(QString, opcion);
     QTemporaryDir vacia;
     QProcess tqx;
     tqx.setProcessEnvironment(SinPantalla(vacia));
-    tqx.start(Programa(), {"-platform", "offscreen", "-style=Fusion", "-reverse"});
+    tqx.setStandardOutputFile(QStringLiteral("/dev/full"));
+    tqx.start(Programa(), {opcion});
+    QVERIFY2(tqx.waitForFinished(10000), "no terminó");
+    QCOMPARE(tqx.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tqx.exitCode(), 2);
+    QVERIFY2(tqx.readAllStandardError().startsWith("tqx: error de escritura: "),
+             "no dijo que no pudo escribir");
+}
+
+void PruebaLineaOrdenes::opcionesDeQtAbrenLaVentana()
+{
+    // Qt reads its own options and "--" ends them: the window opens, here on
+    // no screen at all. Once its loop runs, it ends as a logout asks, by
+    // closing the window, with nothing to report.
+    QTemporaryDir vacia;
+    QProcess tqx;
+    tqx.setProcessEnvironment(SinPantalla(vacia));
+    tqx.start(Programa(), {"-platform", "offscreen", "-style=Fusion", "-reverse", "--"});
     QVERIFY(tqx.waitForStarted());
-    QVERIFY2(!tqx.waitForFinished(1500), qPrintable(QString::fromUtf8(tqx.readAllStandardError())));
+    // The program takes SIGTERM itself just before it shows the window.
+    const auto tomaSigterm = [&tqx] {
+        QFile estado(QStringLiteral("/proc/%1/status").arg(tqx.processId()));
+        if (!estado.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &linea : estado.readAll().split('\n')) {
+            if (linea.startsWith("SigCgt:"))
+                return ((linea.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1) != 0;
+        }
+        return false;
+    };
+    QTRY_VERIFY2(tomaSigterm() || tqx.state() == QProcess::NotRunning, "no llegó a la ventana");
+    QVERIFY2(tqx.state() == QProcess::Running, qPrintable(QString::fromUtf8(tqx.readAllStandardError())));
     tqx.terminate();
     QVERIFY(tqx.waitForFinished());
+    QCOMPARE(tqx.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tqx.exitCode(), 0);
+    QCOMPARE(tqx.readAllStandardError(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(PruebaLineaOrdenes)
