@@ -6,7 +6,7 @@
 # no port is listed or opened. No Wayland socket can be found either: the
 # runtime folder is an empty one, or, with Qt told to use Wayland, there is
 # none at all. Nothing in English comes before the sentence, from Qt or from
-# libwayland.
+# libwayland. A platform that fails for another reason is told apart.
 set -u
 programa=$1
 vacia=$(mktemp -d)
@@ -40,5 +40,21 @@ for pantalla in "" ":77" wayland; do
         falla=1
     fi
 done
+# A platform that Qt could not start, where a display may well work: Qt's
+# reason is given, and the display is not blamed.
+salida=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE XDG_RUNTIME_DIR="$vacia" \
+             QT_QPA_PLATFORM=noexiste timeout 30 "$programa" 2>&1)
+estado=$?
+case $salida in
+"TQX no pudo iniciar la plataforma gráfica de Qt: Could not find the Qt platform plugin \"noexiste\""*) ;;
+*)
+    echo "FALLA: con una plataforma que no existe no dio la razón de Qt: $salida" >&2
+    falla=1
+    ;;
+esac
+if [ "$estado" -ne 1 ] || [ "$(printf '%s\n' "$salida" | wc -l)" -ne 1 ]; then
+    echo "FALLA: con una plataforma que no existe terminó con $estado, o dijo más de una línea: $salida" >&2
+    falla=1
+fi
 [ "$falla" -eq 0 ] && echo "sin pantalla: un aviso en castellano y estado 1"
 exit "$falla"

@@ -4,6 +4,7 @@
 #include "pantalla.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -12,11 +13,16 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QtMessageHandler Anterior = nullptr;
-// Standard error as it was, while the guard holds the other back.
+// Standard error as it was, while the guard holds the other back there.
 int ErrorReal = -1;
+int Retenido = -1;
+// What Qt's platform code said meanwhile: why it could not start.
+QByteArray RazonesQt;
 
 QByteArray Variable(const char *nombre)
 {
@@ -24,21 +30,47 @@ QByteArray Variable(const char *nombre)
     return valor.isEmpty() ? QByteArray("no está definida") : "es «" + valor + "»";
 }
 
+QByteArray LoRetenido()
+{
+    QByteArray texto;
+    if (Retenido < 0)
+        return texto;
+    std::fflush(stderr);
+    char bloque[4096];
+    ssize_t leidos = 0;
+    ::lseek(Retenido, 0, SEEK_SET);
+    while ((leidos = ::read(Retenido, bloque, sizeof bloque)) > 0)
+        texto.append(bloque, leidos);
+    return texto;
+}
+
+// No display answered, X11's or Wayland's: what the user can act on. Any
+// other failure is the platform's, and Qt's reason is the one to give.
+bool FaltaPantalla()
+{
+    return RazonesQt.contains("could not connect to display") || LoRetenido().contains("wl_display");
+}
+
 void SinPantalla(QtMsgType tipo, const QMessageLogContext &contexto, const QString &mensaje)
 {
     if (tipo == QtFatalMsg) {
-        const QByteArray texto
-            = "TQX necesita una sesión gráfica y no pudo conectarse con ninguna pantalla: DISPLAY "
-            + Variable("DISPLAY") + " y WAYLAND_DISPLAY " + Variable("WAYLAND_DISPLAY")
-            + ". Ábralo desde el escritorio, o desde una terminal de la sesión gráfica.\n";
+        const QByteArray texto = FaltaPantalla()
+            ? "TQX necesita una sesión gráfica y no pudo conectarse con ninguna pantalla: DISPLAY "
+                + Variable("DISPLAY") + " y WAYLAND_DISPLAY " + Variable("WAYLAND_DISPLAY")
+                + ". Ábralo desde el escritorio, o desde una terminal de la sesión gráfica.\n"
+            : "TQX no pudo iniciar la plataforma gráfica de Qt"
+                + (RazonesQt.isEmpty() ? "" : ": " + RazonesQt) + ". Plataformas que Qt tiene: "
+                + mensaje.section(u"Available platform plugins are: "_s, 1).trimmed().toUtf8() + "\n";
         const int destino = ErrorReal >= 0 ? ErrorReal : STDERR_FILENO;
         // Nothing more can be done if even this cannot be written.
         [[maybe_unused]] const ssize_t escrito = ::write(destino, texto.constData(), size_t(texto.size()));
         std::_Exit(1);
     }
-    // Qt's own account of the failure, in English, says the same less clearly.
-    if (contexto.category && std::strncmp(contexto.category, "qt.qpa", 6) == 0)
+    // Qt's own account of the failure, in English, is kept for the message.
+    if (contexto.category && std::strncmp(contexto.category, "qt.qpa", 6) == 0) {
+        RazonesQt += (RazonesQt.isEmpty() ? "" : "; ") + mensaje.toUtf8();
         return;
+    }
     if (Anterior)
         Anterior(tipo, contexto, mensaje);
 }
@@ -50,6 +82,7 @@ GuardiaPantalla::GuardiaPantalla()
     , m_retenido(::memfd_create("tqx-arranque", MFD_CLOEXEC))
 {
     Anterior = m_anterior;
+    Retenido = m_retenido;
     std::fflush(stderr);
     ErrorReal = m_retenido >= 0 ? ::dup(STDERR_FILENO) : -1;
     if (ErrorReal >= 0)
@@ -60,6 +93,7 @@ GuardiaPantalla::~GuardiaPantalla()
 {
     qInstallMessageHandler(m_anterior);
     Anterior = nullptr;
+    Retenido = -1;
     if (ErrorReal < 0)
         return;
     std::fflush(stderr);
