@@ -627,18 +627,23 @@ void PruebaPuertoSerie::bloqueoQueCambiaDeForma()
         const QByteArray nueva = archivo + ".nueva";
         for (unsigned vuelta = 0; seguir; ++vuelta) {
             ::unlink(nueva.constData());
+            // Each step may fail while TQX holds the path: the next one follows.
+            int hecho = 0;
             switch (vuelta % 3) {
             case 0:
-                ::close(::open(nueva.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+                hecho = ::open(nueva.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                if (hecho >= 0)
+                    ::close(hecho);
                 break;
             case 1:
-                ::mkfifo(nueva.constData(), 0666);
+                hecho = ::mkfifo(nueva.constData(), 0666);
                 break;
             case 2:
-                ::symlink(otroDispositivo.constData(), nueva.constData());
+                hecho = ::symlink(otroDispositivo.constData(), nueva.constData());
                 break;
             }
-            ::rename(nueva.constData(), archivo.constData());
+            if (hecho >= 0)
+                ::rename(nueva.constData(), archivo.constData());
             if (vuelta % 7 == 0)
                 ::unlink(archivo.constData());
         }
