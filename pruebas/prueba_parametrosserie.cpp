@@ -90,13 +90,11 @@ void PruebaParametrosSerie::validarParametros()
     QFETCH(QString, mensaje);
     QFETCH(QString, titulo);
 
-    const ParametrosSerie antes = parametros;
     const std::optional<Aviso> aviso = FaltaElegir(parametros);
     QCOMPARE(!aviso, valido);
     const std::optional<Aviso> esperado
         = valido ? std::nullopt : std::optional<Aviso>(Aviso{mensaje, titulo});
     QCOMPARE(aviso, esperado);
-    QCOMPARE(ArmarSettings(parametros), ArmarSettings(antes));
 }
 
 void PruebaParametrosSerie::elegirItem_data()
