@@ -4,6 +4,7 @@
 #include "serie/bloqueo.h"
 #include "serie/errorpuerto.h"
 #include "serie/puertoserie.h"
+#include "serie/registro.h"
 #include "otroprograma.h"
 #include "terminalprueba.h"
 
@@ -11,7 +12,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +83,7 @@ private Q_SLOTS:
     void lineaLlenaNoEsPerdida();
     void cerrarConLineaLlena();
     void escribirSinAbrir();
+    void registroParaUnInforme();
 
 private:
     // A port whose only device is `terminal`, configured as port 1; and the
@@ -963,6 +967,19 @@ void PruebaPuertoSerie::escribirSinAbrir()
     puerto.Cerrar(); // closing a closed port is no error
     QCOMPARE(DescripcionDe([&] { puerto.Abrir(); }),
              QStringLiteral("No se fijó la configuración de la línea."));
+}
+
+void PruebaPuertoSerie::registroParaUnInforme()
+{
+    // Silent unless a technician asks, and then each open and its reason.
+    QVERIFY(!RegistroSerie().isInfoEnabled());
+    QLoggingCategory::setFilterRules(QStringLiteral("tqx.serie=true"));
+    TerminalPrueba terminal;
+    auto puerto = Preparado(terminal, QStringLiteral("9600, n, 4, 1"));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^abrir el puerto 1 \\(.*\\) con 9600, n, 4, 1"_s));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^no se abrió: El puerto 1 .* no admite 4 bits"_s));
+    DescripcionDe([&] { puerto->Abrir(); });
+    QLoggingCategory::setFilterRules({});
 }
 
 QTEST_GUILESS_MAIN(PruebaPuertoSerie)

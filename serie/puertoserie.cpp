@@ -9,6 +9,7 @@
 #include "diagnostico.h"
 #include "errorpuerto.h"
 #include "lineaterminal.h"
+#include "registro.h"
 #include "vaciado.h"
 
 #include <QThread>
@@ -119,6 +120,21 @@ QString PuertoSerie::NombrePuerto() const
 
 void PuertoSerie::Abrir()
 {
+    qCInfo(RegistroSerie).noquote() << "abrir el puerto" << NombrePuerto() << "con"
+                                    << (m_configuracion ? m_configuracion->texto : QStringLiteral("nada"))
+                                    << "controlador"
+                                    << (m_dispositivo ? m_dispositivo->controlador : QString());
+    try {
+        AbrirLinea();
+    } catch (const ErrorPuerto &error) {
+        qCInfo(RegistroSerie).noquote() << "no se abrió:" << error.Descripcion();
+        throw;
+    }
+    qCInfo(RegistroSerie).noquote() << "abierto, bloqueo" << m_bloqueo.archivo;
+}
+
+void PuertoSerie::AbrirLinea()
+{
     ExigirCerrado();
     if (m_soltando > 0)
         throw ErrorPuerto(QStringLiteral("El puerto %1 todavía se está cerrando: el dispositivo está "
@@ -225,7 +241,13 @@ void PuertoSerie::TomarFlock()
 void PuertoSerie::ComprobarLinea()
 {
     const ConfiguracionLinea &pedida = *m_configuracion;
-    const std::optional<QString> diferencias = DiferenciasDeLinea(pedida, LineaTerminal::Leer(m_descriptor));
+    const std::optional<LineaLeida> leida = LineaTerminal::Leer(m_descriptor);
+    if (leida)
+        qCInfo(RegistroSerie).nospace()
+            << "el controlador dejó " << leida->velocidad << " baudios, " << leida->bitsDatos
+            << " bits de datos, paridad " << leida->paridad << ", "
+            << (leida->dosBitsParada ? "más de un" : "un") << " bit de parada";
+    const std::optional<QString> diferencias = DiferenciasDeLinea(pedida, leida);
     if (!diferencias)
         return;
     QString descripcion = QStringLiteral("El puerto %1 no aceptó la configuración «%2»: %3. TQX no "
@@ -296,6 +318,8 @@ void PuertoSerie::Perder()
         return;
     const qint64 perdidos = m_salida.size() + qMax(0, LineaTerminal::BytesEnSalida(m_descriptor));
     m_salida.clear();
+    qCInfo(RegistroSerie).noquote() << "el dispositivo del puerto" << NombrePuerto() << "ya no responde;"
+                                    << perdidos << "bytes no salieron";
     // A hung-up device lets go at once.
     Soltar(true);
     QString descripcion = QStringLiteral("Se perdió la conexión con el puerto %1: el dispositivo "
@@ -418,6 +442,8 @@ void PuertoSerie::Cerrar()
         m_salida.clear();
         LineaTerminal::Descartar(m_descriptor);
     }
+    qCInfo(RegistroSerie).noquote() << "cerrar el puerto" << NombrePuerto() << "con" << sinEnviar
+                                    << "bytes sin enviar y" << descartados << "descartados";
     // What was written may still sit in the UART or the adapter.
     Soltar(!m_escrito);
     if (descartados > 0)

@@ -81,6 +81,7 @@ private:
     enum class Drenaje { Pendiente, EnCurso, Terminado };
 
     void ExigirCerrado() const;
+    void AbrirLinea();
     void TomarBloqueo();
     void AbrirDispositivo();
     void TomarFlock();
