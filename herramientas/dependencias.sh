@@ -27,7 +27,7 @@ PAQUETES_PAQUETE="build-essential dpkg-dev debhelper lintian file desktop-file-u
 PAQUETES_FUZZ="clang libclang-rt-dev"
 # The real-driver tests boot a Debian guest under QEMU, made with
 # debootstrap, with a busybox initramfs and an ext4 root.
-PAQUETES_MAQUINA="qemu-system-x86 debootstrap busybox-static cpio e2fsprogs xz-utils zstd kmod"
+PAQUETES_MAQUINA="qemu-system-x86 mmdebstrap genext2fs uidmap busybox-static cpio e2fsprogs xz-utils zstd kmod"
 # The package is also built and tested in a clean root of the other Debian
 # release, made with mmdebstrap.
 PAQUETES_OTRA_VERSION="mmdebstrap zstd"

@@ -10,8 +10,10 @@
 #   - Debian's own kernel, fetched with apt-get download and unpacked, never
 #     installed: its uncompressed image (booting the ELF skips the
 #     decompression, seconds under emulation) and the modules the tests use;
-#   - a debootstrap minbase root with TQX's run-time libraries, as an ext4
-#     image that the guest opens with snapshot=on, so that it starts clean.
+#   - a minbase root with TQX's run-time libraries, made by mmdebstrap
+#     without root (in a user namespace) where this user is not root, as an
+#     ext2 image that the guest opens with snapshot=on, so that it starts
+#     clean.
 # Then it writes arranque.cpio, the initramfs of this run: busybox, those
 # modules, the guest's start-up, PROGRAMA (tqx as built from this tree) and
 # AGENTE, which drives TQX's window in the guest. Last, it prints the
@@ -133,39 +135,31 @@ if [ ! -s "$nucleo/vmlinux" ]; then
     mv "$temporal" "$nucleo"
 fi
 
-# The root, made as root, and left to this user: $1 the image, $2 the
-# packages, $3 who owns the image, $4 the suite.
-# shellcheck disable=SC2016 # expanded by the root shell that runs it
-ARMAR_RAIZ='
-        arbol=$1.arbol
-        rm -rf "$arbol"
-        debootstrap --variant=minbase --include="$(echo $2 | tr " " ,)" "$4" "$arbol" http://deb.debian.org/debian >"$1.log"
-        # The technician, in dialout as Debian puts serial users, and
-        # someone else, who is not.
-        chroot "$arbol" useradd -m -u 1000 -G dialout tecnico
-        chroot "$arbol" useradd -m -u 1001 ajeno
-        rm -rf "$arbol"/var/cache/apt/* "$arbol"/var/lib/apt/lists/* "$arbol"/usr/share/doc \
-            "$arbol"/usr/share/man "$arbol"/usr/share/locale "$arbol"/usr/share/info
-        mkdir -p "$arbol/opt/tqx"
-        tamano=$(du -sm "$arbol" | cut -f1)
-        mkfs.ext4 -q -F -L tqx -d "$arbol" "$1.tmp" "$((tamano * 5 / 4 + 64))M" >/dev/null
-        chown "$3" "$1.tmp"
-        mv "$1.tmp" "$1"
-        rm -rf "$arbol" "$1.log"
-    '
-# Keyed by the versions of what it is made of and by how.
-clave=$( (echo "$ARMAR_RAIZ $suite"; for p in $PAQUETES_RAIZ; do echo "$p $(version "$p")"; done) | sha256sum | cut -c 1-16)
-raiz="$carpeta/raiz-$clave.ext4"
+# The root, keyed by the versions of what it is made of and by how: this
+# script.
+clave=$( (cat "$0"; echo "$suite"; for p in $PAQUETES_RAIZ; do echo "$p $(version "$p")"; done) | sha256sum | cut -c 1-16)
+raiz="$carpeta/raiz-$clave.ext2"
 if [ ! -s "$raiz" ]; then
-    rm -f "$carpeta"/raiz-*.ext4
-    como=""
-    [ "$(id -u)" -eq 0 ] || como="sudo -n"
-    # debootstrap and the ownership of the root's files need root; the image
-    # is left to this user.
-    $como sh -eu -c "$ARMAR_RAIZ" sh "$raiz" "$PAQUETES_RAIZ" "$(id -u):$(id -g)" "$suite" || {
-        echo "No se pudo armar la raíz del invitado (debootstrap necesita root o sudo sin contraseña; ver $raiz.log)" >&2
+    rm -f "$carpeta"/raiz-*.ext*
+    nueva="$carpeta/nueva.ext2"
+    # The technician is in dialout, as Debian puts serial users; someone
+    # else is not.
+    # shellcheck disable=SC2016 # expanded by mmdebstrap's hooks
+    if ! mmdebstrap --mode=auto --variant=minbase --format=ext2 --include="$(echo "$PAQUETES_RAIZ" | tr ' ' ,)" \
+        --customize-hook='chroot "$1" useradd -m -u 1000 -G dialout tecnico' \
+        --customize-hook='chroot "$1" useradd -m -u 1001 ajeno' \
+        --customize-hook='rm -rf "$1"/usr/share/doc "$1"/usr/share/man "$1"/usr/share/locale "$1"/usr/share/info' \
+        --customize-hook='mkdir -p "$1/opt/tqx"' \
+        "$suite" "$nueva" http://deb.debian.org/debian >"$carpeta/raiz.log" 2>&1; then
+        echo "No se pudo armar la raíz del invitado; ver $carpeta/raiz.log" >&2
         exit 1
-    }
+    fi
+    # No more room than the guest needs, and some to write in.
+    e2fsck -fy "$nueva" >>"$carpeta/raiz.log" 2>&1 || true
+    resize2fs -M "$nueva" >>"$carpeta/raiz.log" 2>&1
+    bloques=$(dumpe2fs -h "$nueva" 2>/dev/null | sed -n 's/^Block count: *//p')
+    resize2fs "$nueva" "$((bloques + 65536))" >>"$carpeta/raiz.log" 2>&1
+    mv "$nueva" "$raiz"
 fi
 
 # This run's initramfs.
