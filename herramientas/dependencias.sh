@@ -25,26 +25,36 @@ PAQUETES_PAQUETE="build-essential dpkg-dev debhelper lintian file desktop-file-u
     fonts-liberation qt6-translations-l10n xvfb xauth python3 python3-xlib"
 # libFuzzer comes with clang's runtime.
 PAQUETES_FUZZ="clang libclang-rt-dev"
-# The real-driver tests boot a Debian guest under QEMU, made with
-# debootstrap, with a busybox initramfs and an ext4 root.
+# The real-driver tests boot a Debian guest under QEMU, with a busybox
+# initramfs and an ext2 root that mmdebstrap makes, without root where the
+# user is not (genext2fs and uidmap).
 PAQUETES_MAQUINA="qemu-system-x86 mmdebstrap genext2fs uidmap busybox-static cpio e2fsprogs xz-utils zstd kmod"
 # The package is also built and tested in a clean root of the other Debian
 # release, made with mmdebstrap.
 PAQUETES_OTRA_VERSION="mmdebstrap zstd"
 
 # Whether this user can install with sudo: sudo is there and either needs
-# no password now, or the user is in a group that Debian's sudoers lets use
-# it. Asked before anything is said, so that a user whom sudo would refuse
-# never sees its English refusal.
+# no password now, or the user is in group sudo, which Debian's sudoers lets
+# in, and there is a terminal where sudo can ask for the password. Asked
+# before anything is said, so that a user whom sudo would refuse never sees
+# its English refusal.
 puede_usar_sudo() {
     command -v sudo >/dev/null 2>&1 || return 1
     sudo -n true >/dev/null 2>&1 && return 0
-    id -Gn 2>/dev/null | tr ' ' '\n' | grep -qx -e sudo -e admin -e wheel
+    id -Gn 2>/dev/null | tr ' ' '\n' | grep -qx sudo && tty -s
+}
+
+# Ctrl-C, or a closed terminal, while packages are installed ends the
+# script there: nothing after it would find what it needs.
+interrumpida() {
+    echo "Se interrumpió la instalación de paquetes de Debian; vuelva a correr este comando." >&2
+    exit 130
 }
 
 instalar_faltantes() {
     faltan=""
     for paquete in "$@"; do
+        case " $faltan " in *" $paquete "*) continue ;; esac
         if ! dpkg-query -W -f='${Status}' "$paquete" 2>/dev/null | grep -q "install ok installed"; then
             faltan="$faltan $paquete"
         fi
@@ -55,27 +65,24 @@ instalar_faltantes() {
     elif puede_usar_sudo; then
         como="sudo"
     else
-        carpeta=${raiz:-$(pwd)}
-        orden="sh herramientas/dependencias.sh"
-        [ "$(pwd)" = "$carpeta" ] || orden="sh '$carpeta/herramientas/dependencias.sh'"
         echo "Faltan paquetes de Debian:$faltan" >&2
         echo "Este usuario no puede usar sudo. Instálelos como root, con la contraseña de root:" >&2
-        echo "    su -c \"$orden\"" >&2
-        echo "(o, en una sesión de root: apt-get install --no-install-recommends$faltan)" >&2
+        echo "    su -c \"apt-get update && apt-get install --no-install-recommends$faltan\"" >&2
         echo "y vuelva a correr este comando." >&2
         exit 1
     fi
     echo "Instalando paquetes de Debian:$faltan"
-    $como apt-get update -q
+    trap interrumpida INT TERM HUP
+    $como apt-get update -q || exit 1
     # sudo resets the environment: env carries the variable past it, so that
     # debconf asks nothing.
     # shellcheck disable=SC2086
-    $como env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $faltan
+    $como env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $faltan || exit 1
+    trap - INT TERM HUP
 }
 
 if [ "$(basename "$0")" = dependencias.sh ]; then
     set -eu
-    raiz=$(cd "$(dirname "$0")/.." && pwd)
     # shellcheck disable=SC2086
     instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PRUEBAS $PAQUETES_PAQUETE $PAQUETES_FUZZ $PAQUETES_MAQUINA \
         $PAQUETES_OTRA_VERSION

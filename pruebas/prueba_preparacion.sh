@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Cía. Zarvel
 # What each set-up script does when packages are missing, for each kind of
-# user: root, a user whom sudo lets in (with or without a password), one
-# whom it would refuse, and one with no sudo at all. Fake sudo, id, apt-get
-# and dpkg-query stand in for the real ones; nothing is installed, and no
-# script gets past its packages.
+# user: root, a user whom sudo lets in (with or without a password, with or
+# without a terminal to ask it on), one whom it would refuse, and one with
+# no sudo at all; and when the install is interrupted. Fake sudo, id, tty,
+# apt-get and dpkg-query stand in for the real ones; nothing is installed,
+# and no script gets past its packages.
 set -u
 raiz=$1
 temporal=$(mktemp -d)
@@ -24,11 +25,21 @@ armar() {
     done
     # No package is installed.
     printf '#!/bin/sh\nexit 1\n' >"$bin/dpkg-query"
-    # Installing is only written down, and then fails: no script goes on.
-    printf '#!/bin/sh\necho "apt-get $*" >>"%s"\n[ "$1" = install ] && exit 100\nexit 0\n' \
-        "$temporal/registro" >"$bin/apt-get"
+    if [ "$6" = interrumpe ]; then
+        # Ctrl-C reaches the script while apt-get installs, and apt-get
+        # itself ends as if nothing had happened.
+        printf '#!/bin/sh\necho "apt-get $*" >>"%s"\n[ "$1" = install ] && kill -INT $PPID\nexit 0\n' \
+            "$temporal/registro" >"$bin/apt-get"
+    else
+        # Installing is only written down, and then fails: no script goes on.
+        printf '#!/bin/sh\necho "apt-get $*" >>"%s"\n[ "$1" = install ] && exit 100\nexit 0\n' \
+            "$temporal/registro" >"$bin/apt-get"
+    fi
+    # What comes after the packages must not start.
+    printf '#!/bin/sh\necho "cmake $*" >>"%s"\nexit 1\n' "$temporal/registro" >"$bin/cmake"
     printf '#!/bin/sh\ncase "$1" in -u) echo %s ;; -Gn) echo "%s" ;; *) echo "uid=%s" ;; esac\n' \
         "$2" "$3" "$2" >"$bin/id"
+    printf '#!/bin/sh\nexit %s\n' "$5" >"$bin/tty"
     case $4 in
     ninguno) ;;
     rechaza)
@@ -41,16 +52,21 @@ armar() {
         printf '#!/bin/sh\n[ "$1" = -n ] && exit 0\necho "sudo $*" >>"%s"\nexec "$@"\n' \
             "$temporal/registro" >"$bin/sudo" ;;
     esac
-    chmod +x "$bin"/*
+    # The fakes only: the links lead to the system's own programs.
+    for falso in dpkg-query apt-get cmake id tty sudo; do
+        [ -e "$bin/$falso" ] && chmod +x "$bin/$falso"
+    done
 }
 
-# One case: its name, the script, uid, groups, sudo, and what must show.
-# `espera` is "mensaje" (the su -c advice on stderr, nothing installed),
-# "sudo" (installs through sudo) or "directo" (installs as root).
+# One case: its name, the script, uid, groups, sudo, whether there is a
+# terminal (0) or not (1), and what must show. `espera` is "mensaje" (the
+# su -c advice on stderr, nothing installed), "sudo" (installs through
+# sudo), "directo" (installs as root) or "interrumpe" (installs as root,
+# is interrupted, and stops there).
 caso() {
-    nombre=$1 script=$2 uid=$3 grupos=$4 sudo=$5 espera=$6
+    nombre=$1 script=$2 uid=$3 grupos=$4 sudo=$5 terminal=$6 espera=$7
     rm -f "$temporal/registro"
-    armar "$nombre" "$uid" "$grupos" "$sudo"
+    armar "$nombre" "$uid" "$grupos" "$sudo" "$terminal" "$espera"
     (cd "$raiz" && PATH="$temporal/bin-$nombre" sh "herramientas/$script" \
         >"$temporal/salida" 2>"$temporal/error")
     estado=$?
@@ -67,8 +83,20 @@ caso() {
         [ -z "$registro" ] || mal="$mal; instaló: $registro"
         grep -q "Instalando" "$temporal/salida" && mal="$mal; dijo «Instalando» sin poder"
         grep -q "Este usuario no puede usar sudo" "$temporal/error" || mal="$mal; no dice que no puede usar sudo"
-        grep -qF 'su -c "sh herramientas/dependencias.sh"' "$temporal/error" || mal="$mal; sin la orden su -c"
-        grep -q "apt-get install --no-install-recommends " "$temporal/error" || mal="$mal; sin --no-install-recommends"
+        grep -qF 'su -c "apt-get update && apt-get install --no-install-recommends ' "$temporal/error" \
+            || mal="$mal; sin la orden su -c"
+        # Each missing package once, and no more than the script needs.
+        lista=$(sed -n 's/^Faltan paquetes de Debian://p' "$temporal/error")
+        # shellcheck disable=SC2086 # one package a line
+        [ "$(printf '%s\n' $lista | sort | uniq -d)" = "" ] || mal="$mal; repite paquetes: $lista"
+        if [ "$script" = ejecutar.sh ]; then
+            # shellcheck disable=SC2086
+            printf '%s\n' $lista | grep -qx qemu-system-x86 && mal="$mal; pide lo de las pruebas para abrir el programa"
+        fi
+        ;;
+    interrumpe)
+        printf '%s\n' "$registro" | grep -q "^cmake" && mal="$mal; siguió después de la interrupción"
+        grep -q "Se interrumpió la instalación" "$temporal/error" || mal="$mal; no dice que se interrumpió"
         ;;
     sudo)
         printf '%s\n' "$registro" | grep -q "^sudo apt-get update" || mal="$mal; no actualizó con sudo"
@@ -91,11 +119,17 @@ caso() {
 }
 
 for script in dependencias.sh ejecutar.sh probar.sh paquete.sh capturas.sh arranque.sh; do
-    caso "sudo-rechaza-$script" "$script" 1000 "usuario" rechaza mensaje
+    caso "sudo-rechaza-$script" "$script" 1000 "usuario" rechaza 0 mensaje
 done
-caso sin-sudo dependencias.sh 1000 "usuario" ninguno mensaje
-caso sudo-del-grupo probar.sh 1000 "usuario sudo" contrasena sudo
-caso sudo-sin-contrasena probar.sh 1000 "usuario" libre sudo
-caso root probar.sh 0 "root" ninguno directo
-caso root-con-sudo ejecutar.sh 0 "root" libre directo
+caso sin-sudo dependencias.sh 1000 "usuario" ninguno 0 mensaje
+caso sin-sudo-ejecutar ejecutar.sh 1000 "usuario" ninguno 0 mensaje
+caso sudo-del-grupo probar.sh 1000 "usuario sudo" contrasena 0 sudo
+# sudo would ask for the password where nobody can type it.
+caso sudo-del-grupo-sin-terminal probar.sh 1000 "usuario sudo" contrasena 1 mensaje
+# Not a group that Debian's sudoers lets in.
+caso grupo-wheel probar.sh 1000 "usuario wheel" rechaza 0 mensaje
+caso sudo-sin-contrasena probar.sh 1000 "usuario" libre 1 sudo
+caso root probar.sh 0 "root" ninguno 1 directo
+caso root-con-sudo ejecutar.sh 0 "root" libre 1 directo
+caso interrumpida ejecutar.sh 0 "root" ninguno 1 interrumpe
 exit "$falla"
