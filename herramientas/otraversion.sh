@@ -4,7 +4,8 @@
 # Builds TQX's Debian package, and runs the tests that its build runs, in a
 # clean root of the other supported Debian release (Debian 13 on a Debian 12
 # machine, Debian 12 on any other), as a Debian maintainer's sbuild does for
-# each release; then lintian of that release looks at it.
+# each release; then lintian of that release looks at it, and autopkgtest,
+# the real runner, runs the package's own tests on it, installed there.
 #
 #     sh herramientas/otraversion.sh
 #
@@ -40,7 +41,7 @@ if ! /usr/lib/apt/apt-helper download-file "$espejo/dists/$otra/InRelease" "$car
 fi
 # How the root is made is part of its key.
 # shellcheck disable=SC2016 # expanded by eval, and by mmdebstrap's hooks
-HACER_RAIZ='mmdebstrap --mode=auto --format=tar --variant=apt --include=build-essential,dpkg-dev,lintian \
+HACER_RAIZ='mmdebstrap --mode=auto --format=tar --variant=apt --include=build-essential,dpkg-dev,lintian,autopkgtest,xvfb,xauth,python3,python3-xlib \
     --customize-hook="mkdir -p \"\$1/tmp/tqx/debian\"" \
     --customize-hook="copy-in $raiz/debian/control $raiz/debian/changelog /tmp/tqx/debian" \
     --customize-hook="chroot \"\$1\" apt-get build-dep -y -q /tmp/tqx" \
@@ -85,19 +86,24 @@ dentro='
     mount -t proc proc "$r/proc"
     mount -t tmpfs tmpfs "$r/tmp"
     mount -t tmpfs tmpfs "$r/dev/shm"
+    # autopkgtest installs the package with apt, which may look up the archive.
+    : >"$r/etc/resolv.conf"
+    mount --bind /etc/resolv.conf "$r/etc/resolv.conf"
     chroot "$r" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp LC_ALL=C.UTF-8 \
         DEB_BUILD_OPTIONS="parallel=$2" sh -euc "
         cd /build/tqx-$3
         dpkg-buildpackage -us -uc
         lintian --pedantic --fail-on error,warning,pedantic --tag-display-limit 0 ../tqx_$3_*.changes
-        echo lintian: sin observaciones"
+        echo lintian: sin observaciones
+        autopkgtest --output-dir /tmp/autopkgtest ../tqx_$3_*.changes -- null
+        echo autopkgtest: sin fallas"
 '
 como="unshare --mount --propagation private"
 [ "$(id -u)" -eq 0 ] || como="unshare --map-root-user --mount --propagation private"
 echo "Armando y probando el paquete en $nombre ($otra)"
 if $como sh -euc "$dentro" sh "$trabajo/raiz" "$(nproc)" "$version" >"$carpeta/registro.txt" 2>&1; then
-    grep -E 'tests passed|lintian: sin observaciones' "$carpeta/registro.txt" || true
-    echo "El paquete se armó y pasó sus pruebas y lintian en $nombre"
+    grep -E 'tests passed|lintian: sin observaciones|autopkgtest: sin fallas' "$carpeta/registro.txt" || true
+    echo "El paquete se armó y pasó sus pruebas, lintian y autopkgtest en $nombre"
 else
     tail -n 40 "$carpeta/registro.txt" >&2
     echo "El paquete no se armó o no pasó en $nombre; ver $carpeta/registro.txt" >&2

@@ -25,7 +25,9 @@ QStringList CarpetasBloqueoPrueba()
 
 TerminalPrueba::TerminalPrueba()
 {
-    m_maestro = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    // Close-on-exec: a child, QEMU or a script, would keep the line from
+    // hanging up when the test closes it.
+    m_maestro = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (m_maestro < 0 || ::grantpt(m_maestro) != 0 || ::unlockpt(m_maestro) != 0)
         qFatal("no se pudo crear un pseudoterminal");
     m_esclavo = QString::fromLocal8Bit(::ptsname(m_maestro));

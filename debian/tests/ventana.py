@@ -6,6 +6,7 @@ it as a window manager does (WM_DELETE_WINDOW): it must end with status 0."""
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 from Xlib import X, Xatom, display, protocol
@@ -29,7 +30,10 @@ def titulo(pantalla, ventana):
 def main():
     pantalla = display.Display()
     raiz = pantalla.screen().root
-    entorno = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    # A runtime folder of its own, 0700 as Qt wants it: the test runner gives
+    # none, and Qt would say so on standard error.
+    runtime = tempfile.mkdtemp(prefix="tqx-runtime-")
+    entorno = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
     tqx = subprocess.Popen(["tqx"], env=entorno)
     limite = time.monotonic() + 60
     encontrada = None
