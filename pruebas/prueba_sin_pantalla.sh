@@ -13,7 +13,14 @@ vacia=$(mktemp -d)
 trap 'rm -rf "$vacia"' EXIT
 chmod 700 "$vacia"
 falla=0
-for pantalla in "" ":77" wayland; do
+pantallas='"" :77'
+# Wayland is a display only where Qt has its plugin (qt6-wayland); without
+# it, it is a platform that Qt lacks, the case further down.
+if dpkg-query -W -f='${Status}' qt6-wayland 2>/dev/null | grep -q "ok installed"; then
+    pantallas="$pantallas wayland"
+fi
+eval "set -- $pantallas"
+for pantalla in "$@"; do
     if [ "$pantalla" = wayland ]; then
         salida=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE -u XDG_RUNTIME_DIR \
                      QT_QPA_PLATFORM=wayland timeout 30 "$programa" 2>&1)
