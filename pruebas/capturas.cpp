@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
 
     TerminalPrueba linea;
     Form1 ventana([dispositivo = linea.Dispositivo()] { return QList<DispositivoSerie>{dispositivo}; },
-                  CarpetasBloqueoPrueba());
+                  linea.CarpetasBloqueo());
     ventana.show();
     if (!QTest::qWaitForWindowExposed(&ventana))
         return 1;

@@ -223,7 +223,7 @@ int Revisar(const QString &vista)
         mensajes = std::make_unique<CapturaMensajes>();
     TerminalPrueba linea;
     Form1 ventana([dispositivo = linea.Dispositivo()] { return QList<DispositivoSerie>{dispositivo}; },
-                  CarpetasBloqueoPrueba());
+                  linea.CarpetasBloqueo());
     ventana.show();
     if (!QTest::qWaitForWindowExposed(&ventana))
         return 3;

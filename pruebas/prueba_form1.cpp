@@ -154,7 +154,7 @@ void PruebaForm1::init()
     dos.idVendedor = u"067b"_s;
     dos.idProducto = u"2303"_s;
     const auto sistema = [uno = m_linea1->Dispositivo(), dos] { return QList<DispositivoSerie>{uno, dos}; };
-    m_ventana = std::make_unique<Form1>(sistema, CarpetasBloqueoPrueba());
+    m_ventana = std::make_unique<Form1>(sistema, m_linea1->CarpetasBloqueo());
     m_ventana->show();
     m_ventana->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_ventana.get()));
@@ -484,7 +484,7 @@ void PruebaForm1::loQueDiceUnDispositivoEsTexto()
     marcado.producto
         = u"<img src=\"/usr/share/icons/hicolor/128x128/apps/ar.com.zarvel.tqx.png\"> Menor &lt;b&gt; que"_s;
     const auto sistema = [marcado] { return QList<DispositivoSerie>{marcado}; };
-    Form1 ventana(sistema, CarpetasBloqueoPrueba());
+    Form1 ventana(sistema, m_linea1->CarpetasBloqueo());
     ventana.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ventana));
     auto *lista = ventana.findChild<QComboBox *>(u"CmbPuerto"_s);

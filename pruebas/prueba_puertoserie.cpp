@@ -138,7 +138,7 @@ QString DescripcionDe(const std::function<void()> &operacion)
 std::unique_ptr<PuertoSerie> PruebaPuertoSerie::Preparado(const TerminalPrueba &terminal,
                                                           const QString &settings)
 {
-    auto puerto = std::make_unique<PuertoSerie>(Fuente({terminal.Dispositivo()}), CarpetasBloqueoPrueba());
+    auto puerto = std::make_unique<PuertoSerie>(Fuente({terminal.Dispositivo()}), terminal.CarpetasBloqueo());
     puerto->FijarConfiguracion(settings);
     puerto->FijarPuerto(1);
     return puerto;
@@ -319,8 +319,8 @@ void PruebaPuertoSerie::paradaRechazadaAntesDeAbrir()
     QFETCH(QString, controlador);
     QFETCH(QString, settings);
     QFETCH(QString, motivo);
-    PuertoSerie puerto(Fuente({Dispositivo(QStringLiteral("/nodo/ttyX0"), controlador)}),
-                       CarpetasBloqueoPrueba());
+    const QTemporaryDir bloqueos;
+    PuertoSerie puerto(Fuente({Dispositivo(QStringLiteral("/nodo/ttyX0"), controlador)}), {bloqueos.path()});
     puerto.FijarConfiguracion(settings);
     puerto.FijarPuerto(1);
     const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
@@ -337,7 +337,7 @@ void PruebaPuertoSerie::paradaAceptadaLlegaAlControlador()
     // which the read-back catches.
     TerminalPrueba terminal;
     PuertoSerie puerto(Fuente({Dispositivo(terminal.Esclavo(), QStringLiteral("pl2303"))}),
-                       CarpetasBloqueoPrueba());
+                       terminal.CarpetasBloqueo());
     puerto.FijarConfiguracion(QStringLiteral("1200, n, 5, 1.5"));
     puerto.FijarPuerto(1);
     const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
@@ -351,7 +351,7 @@ void PruebaPuertoSerie::seisBitsEnUnFtdi()
     // the read-back refuses it, and says what the adapter takes.
     TerminalPrueba terminal;
     PuertoSerie puerto(Fuente({Dispositivo(terminal.Esclavo(), QStringLiteral("ftdi_sio"))}),
-                       CarpetasBloqueoPrueba());
+                       terminal.CarpetasBloqueo());
     puerto.FijarConfiguracion(QStringLiteral("9600, n, 6, 1"));
     puerto.FijarPuerto(1);
     const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
@@ -813,7 +813,8 @@ void PruebaPuertoSerie::puertoInexistente()
     // The list is read at each choice of port: an adapter may go meanwhile.
     QList<DispositivoSerie> sistema{Dispositivo(QStringLiteral("/nodo/ttyS0")),
                                     Dispositivo(QStringLiteral("/nodo/ttyUSB0"))};
-    PuertoSerie puerto([&sistema] { return sistema; }, CarpetasBloqueoPrueba());
+    const QTemporaryDir bloqueos;
+    PuertoSerie puerto([&sistema] { return sistema; }, {bloqueos.path()});
     QCOMPARE(DescripcionDe([&] { puerto.FijarPuerto(3); }),
              QStringLiteral("No existe el puerto 3. Puertos serie de este sistema: "
                             "1 = /nodo/ttyS0; 2 = /nodo/ttyUSB0."));
@@ -894,7 +895,7 @@ void PruebaPuertoSerie::dispositivoDesaparece()
     TerminalPrueba terminal;
     TerminalPrueba otra;
     QList<DispositivoSerie> sistema{terminal.Dispositivo()};
-    auto puerto = std::make_unique<PuertoSerie>([&sistema] { return sistema; }, CarpetasBloqueoPrueba());
+    auto puerto = std::make_unique<PuertoSerie>([&sistema] { return sistema; }, terminal.CarpetasBloqueo());
     puerto->FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
     puerto->FijarPuerto(1);
     puerto->Abrir();
@@ -962,7 +963,8 @@ void PruebaPuertoSerie::cerrarConLineaLlena()
 
 void PruebaPuertoSerie::escribirSinAbrir()
 {
-    PuertoSerie puerto(Fuente({}), CarpetasBloqueoPrueba());
+    const QTemporaryDir bloqueos;
+    PuertoSerie puerto(Fuente({}), {bloqueos.path()});
     QCOMPARE(DescripcionDe([&] { puerto.Escribir("x"); }), QStringLiteral("El puerto no está abierto."));
     puerto.Cerrar(); // closing a closed port is no error
     QCOMPARE(DescripcionDe([&] { puerto.Abrir(); }),

@@ -79,7 +79,7 @@ void PruebaSinEsperas::Abrir()
 {
     const auto sistema
         = [dispositivo = m_linea->Dispositivo()] { return QList<DispositivoSerie>{dispositivo}; };
-    m_ventana = std::make_unique<Form1>(sistema, CarpetasBloqueoPrueba());
+    m_ventana = std::make_unique<Form1>(sistema, m_linea->CarpetasBloqueo());
     m_ventana->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_ventana.get()));
 }

@@ -17,12 +17,6 @@
 
 #include <cerrno>
 
-QStringList CarpetasBloqueoPrueba()
-{
-    static const QTemporaryDir carpeta;
-    return {carpeta.path()};
-}
-
 TerminalPrueba::TerminalPrueba()
 {
     // Close-on-exec: a child, QEMU or a script, would keep the line from

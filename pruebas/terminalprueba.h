@@ -8,13 +8,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <optional>
-
-// The lock folder of this test program: its own, so that no test leaves or
-// finds a lock in the system's, where other programs, and other tests
-// running at the same time, keep theirs.
-QStringList CarpetasBloqueoPrueba();
 
 // A pseudo-terminal for the tests: the program opens the slave as its serial
 // port, the test reads at the master exactly what reached the line.
@@ -27,6 +23,11 @@ public:
     TerminalPrueba &operator=(const TerminalPrueba &) = delete;
 
     QString Esclavo() const { return m_esclavo; }
+    // The lock folder for the ports of this line: its own, so that no test
+    // leaves or finds a lock in the system's, where other programs and other
+    // tests keep theirs, and so that a line that reuses a closed one's
+    // number never meets a lock that is still being let go.
+    QStringList CarpetasBloqueo() const { return {m_bloqueos.path()}; }
     // The slave as a port whose driver and maker are not known.
     DispositivoSerie Dispositivo() const;
 
@@ -54,4 +55,5 @@ private:
     int m_maestro = -1;
     int m_relleno = -1;
     QString m_esclavo;
+    QTemporaryDir m_bloqueos;
 };

@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
     }
     TerminalPrueba linea;
     Form1 ventana([dispositivo = linea.Dispositivo()] { return QList<DispositivoSerie>{dispositivo}; },
-                  CarpetasBloqueoPrueba());
+                  linea.CarpetasBloqueo());
     ventana.show();
     if (!QTest::qWaitForWindowExposed(&ventana, 10000)) {
         std::fputs("FALLA: la ventana no apareció en el compositor\n", stderr);
