@@ -68,8 +68,8 @@ mkdir "$trabajo/raiz"
 # Its device nodes are not made here: the few a build needs are bound in.
 tar -C "$trabajo/raiz" --zstd --exclude=./dev/* -xf "$tarball"
 version=$(dpkg-parsechangelog -l "$raiz/debian/changelog" -S Version)
-mkdir -p "$trabajo/raiz/build/tqx-$version"
-tar -C "$raiz" --exclude=./construccion --exclude=./.git -cf - . | tar -C "$trabajo/raiz/build/tqx-$version" -xf -
+# The source as paquete.sh makes it: the upstream tarball and debian/.
+sh "$raiz/herramientas/paquete.sh" --solo-fuente "$trabajo/raiz/build"
 
 # In a mount namespace of its own, as root or as this user mapped to root:
 # the mounts go with it. No serial device of this machine is in there.
@@ -91,7 +91,7 @@ dentro='
     mount --bind /etc/resolv.conf "$r/etc/resolv.conf"
     chroot "$r" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp LC_ALL=C.UTF-8 \
         DEB_BUILD_OPTIONS="parallel=$2" sh -euc "
-        cd /build/tqx-$3
+        cd /build/tqx-${3%-*}
         dpkg-buildpackage -us -uc
         lintian --pedantic --fail-on error,warning,pedantic --tag-display-limit 0 ../tqx_$3_*.changes
         echo lintian: sin observaciones

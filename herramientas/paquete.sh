@@ -2,23 +2,49 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Cía. Zarvel
 # Builds TQX's Debian packages with dpkg-buildpackage, the source package
-# (.dsc) and the program's (.deb), from a clean copy of the source, into the
-# folder given (construccion/paquete when none is). The build runs the tests
-# that need neither a display nor root.
+# (.dsc, with the upstream tarball and debian/) and the program's (.deb),
+# into the folder given (construccion/paquete when none is). The build runs
+# the tests that need neither a display nor root.
+#
+#     sh herramientas/paquete.sh [CARPETA]
+#     sh herramientas/paquete.sh --solo-fuente CARPETA
+#
+# The upstream tarball holds what git tracks, as it stands in the working
+# tree (git archive of git stash create), never debian/ nor untracked files;
+# from a tree without git, the whole tree but construccion/ and debian/.
+# With --solo-fuente it leaves the tarball and the unpacked source, with
+# debian/, in CARPETA and builds nothing.
 set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
+solo_fuente=false
+if [ "${1:-}" = --solo-fuente ]; then
+    solo_fuente=true
+    shift
+fi
 # shellcheck source=herramientas/dependencias.sh
 . "$raiz/herramientas/dependencias.sh"
-# shellcheck disable=SC2086
-instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PAQUETE
+if [ "$solo_fuente" = false ]; then
+    # shellcheck disable=SC2086
+    instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PAQUETE
+fi
 
 salida=${1:-$raiz/construccion/paquete}
+mkdir -p "$salida"
 version=$(dpkg-parsechangelog -l "$raiz/debian/changelog" -S Version)
-fuente="$salida/tqx-$version"
-rm -rf "$fuente"
-mkdir -p "$fuente"
-# The build leaves its files beside the source; a copy keeps the clone clean.
-tar -C "$raiz" --exclude=./construccion --exclude=./.git -cf - . | tar -C "$fuente" -xf -
+upstream=${version%-*}
+original="$salida/tqx_$upstream.orig.tar.xz"
+fuente="$salida/tqx-$upstream"
+rm -rf "$fuente" "$original"
+if git -C "$raiz" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    arbol=$(git -C "$raiz" stash create)
+    git -C "$raiz" archive --format=tar --prefix="tqx-$upstream/" "${arbol:-HEAD}" -- . ':(exclude)debian' \
+        | xz -6 >"$original"
+else
+    tar -C "$raiz" --exclude=./construccion --exclude=./debian --transform "s,^\.,tqx-$upstream," -cJf "$original" .
+fi
+tar -C "$salida" -xJf "$original"
+cp -R "$raiz/debian" "$fuente/debian"
+[ "$solo_fuente" = true ] && exit 0
 (cd "$fuente" && dpkg-buildpackage -us -uc)
 rm -rf "$fuente"
 ls "$salida/tqx_${version}_"*.deb

@@ -20,10 +20,15 @@ if ! sh "$raiz/herramientas/paquete.sh" "$temporal" >"$temporal/armado.log" 2>&1
     falla "dpkg-buildpackage no pudo armar el paquete"
 fi
 version=$(dpkg-parsechangelog -l "$raiz/debian/changelog" -S Version)
-grep -q "project(TQX VERSION $version " "$raiz/CMakeLists.txt" || falla "la versión de debian/changelog no es la del programa"
+grep -q "project(TQX VERSION ${version%-*} " "$raiz/CMakeLists.txt" || falla "la versión de debian/changelog no es la del programa"
 paquete=$(ls "$temporal/tqx_${version}_"*.deb)
 
 [ -f "$temporal/tqx_${version}.dsc" ] || falla "no se armó el paquete fuente (.dsc)"
+# The upstream tarball holds what git tracks and nothing of debian/.
+tar -tJf "$temporal/tqx_${version%-*}.orig.tar.xz" >"$temporal/original"
+grep -q "^tqx-${version%-*}/debian/" "$temporal/original" && falla "el tarball original trae debian/"
+grep -q "^tqx-${version%-*}/construccion/" "$temporal/original" && falla "el tarball original trae construccion/"
+grep -qx "tqx-${version%-*}/CMakeLists.txt" "$temporal/original" || falla "el tarball original no trae CMakeLists.txt"
 # The .changes names the .dsc and the .deb: lintian looks at all three.
 lintian --pedantic --fail-on error,warning,pedantic --tag-display-limit 0 "$temporal/tqx_${version}_"*.changes \
     || falla "lintian informa errores, advertencias o etiquetas pedantes"
@@ -37,7 +42,7 @@ for archivo in \
     ./usr/share/metainfo/ar.com.zarvel.tqx.metainfo.xml \
     ./usr/share/man/man1/tqx.1.gz \
     ./usr/share/doc/tqx/copyright \
-    ./usr/share/doc/tqx/changelog.gz; do
+    ./usr/share/doc/tqx/changelog.Debian.gz; do
     grep -qx "$archivo" "$temporal/contenido" || falla "el paquete no trae $archivo"
 done
 
@@ -64,12 +69,13 @@ grep -q '<project_license>GPL-3.0-or-later</project_license>' \
 # The version comes from one place, and the release's date from another.
 metainfo="$temporal/raiz/usr/share/metainfo/ar.com.zarvel.tqx.metainfo.xml"
 fecha=$(date -u -d "$(dpkg-parsechangelog -l "$raiz/debian/changelog" -S Date)" +%Y-%m-%d)
-grep -q "<release version=\"$version\" date=\"$fecha\"" "$metainfo" \
-    || falla "la versión y la fecha de AppStream no son $version y $fecha"
+grep -q "<release version=\"${version%-*}\" date=\"$fecha\"" "$metainfo" \
+    || falla "la versión y la fecha de AppStream no son ${version%-*} y $fecha"
 # Untranslated fields are in English, with their Spanish beside them.
 grep -q '<summary>Send commands' "$metainfo" || falla "el resumen de AppStream no está en inglés"
 grep -q '<summary xml:lang="es">' "$metainfo" || falla "el resumen de AppStream no tiene su traducción"
-zcat "$temporal/raiz/usr/share/man/man1/tqx.1.gz" | grep -q "\"TQX $version\"" || falla "la versión del manual no es $version"
+zcat "$temporal/raiz/usr/share/man/man1/tqx.1.gz" | grep -q "\"TQX ${version%-*}\"" \
+    || falla "la versión del manual no es ${version%-*}"
 entrada="$temporal/raiz/usr/share/applications/ar.com.zarvel.tqx.desktop"
 desktop-file-validate "$entrada"
 grep -qx "Exec=tqx" "$entrada" || falla "Exec"
