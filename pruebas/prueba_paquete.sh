@@ -41,6 +41,7 @@ for archivo in \
     ./usr/share/icons/hicolor/128x128/apps/ar.com.zarvel.tqx.png \
     ./usr/share/metainfo/ar.com.zarvel.tqx.metainfo.xml \
     ./usr/share/man/man1/tqx.1.gz \
+    ./usr/share/man/es/man1/tqx.1.gz \
     ./usr/share/doc/tqx/copyright \
     ./usr/share/doc/tqx/changelog.Debian.gz; do
     grep -qx "$archivo" "$temporal/contenido" || falla "el paquete no trae $archivo"
@@ -74,8 +75,10 @@ grep -q "<release version=\"${version%-*}\" date=\"$fecha\"" "$metainfo" \
 # Untranslated fields are in English, with their Spanish beside them.
 grep -q '<summary>Send commands' "$metainfo" || falla "el resumen de AppStream no está en inglés"
 grep -q '<summary xml:lang="es">' "$metainfo" || falla "el resumen de AppStream no tiene su traducción"
-zcat "$temporal/raiz/usr/share/man/man1/tqx.1.gz" | grep -q "\"TQX ${version%-*}\"" \
-    || falla "la versión del manual no es ${version%-*}"
+for manual in man1 es/man1; do
+    zcat "$temporal/raiz/usr/share/man/$manual/tqx.1.gz" | grep -q "\"TQX ${version%-*}\"" \
+        || falla "la versión del manual $manual no es ${version%-*}"
+done
 entrada="$temporal/raiz/usr/share/applications/ar.com.zarvel.tqx.desktop"
 desktop-file-validate "$entrada"
 grep -qx "Exec=tqx" "$entrada" || falla "Exec"
@@ -87,10 +90,11 @@ done
 appstreamcli validate --no-net "$temporal/raiz/usr/share/metainfo/ar.com.zarvel.tqx.metainfo.xml"
 # The man page says it is UTF-8, and prints without groff's complaints
 # about its characters, whatever the locale.
-manual="$temporal/raiz/usr/share/man/man1/tqx.1.gz"
-zcat "$manual" | head -n 1 | grep -q 'coding: UTF-8' || falla "el manual no declara su codificación"
-avisos=$(zcat "$manual" | LC_ALL=C groff -k -man -Tutf8 -ww 2>&1 >/dev/null || true)
-[ -z "$avisos" ] || falla "el manual da avisos: $avisos"
+for manual in "$temporal"/raiz/usr/share/man/man1/tqx.1.gz "$temporal"/raiz/usr/share/man/es/man1/tqx.1.gz; do
+    zcat "$manual" | head -n 1 | grep -q 'coding: UTF-8' || falla "el manual $manual no declara su codificación"
+    avisos=$(zcat "$manual" | LC_ALL=C groff -k -man -Tutf8 -ww 2>&1 >/dev/null || true)
+    [ -z "$avisos" ] || falla "el manual $manual da avisos: $avisos"
+done
 # autopkgtest's tests, as debian/tests/control lists them, from the source
 # tree, with the unpacked program first on PATH.
 sed -n 's/^Tests: *//p' "$raiz/debian/tests/control" >"$temporal/pruebas"
