@@ -54,14 +54,7 @@ int main(int argc, char *argv[])
 
     const auto control
         = [&ventana](const char *nombre) { return ventana.findChild<QWidget *>(QLatin1StringView(nombre)); };
-    const auto lista = [&ventana](const char *nombre) {
-        return ventana.findChild<QComboBox *>(QLatin1StringView(nombre));
-    };
-    ElegirConFlechas(lista("CmbPuerto"), 0);
-    ElegirConFlechas(lista("CmbVelocidad"), 4);
-    ElegirConFlechas(lista("CmbBitsDatos"), 4);
-    ElegirConFlechas(lista("CmbParidad"), 2);
-    ElegirConFlechas(lista("CmbBitParada"), 0);
+    ElegirLinea(&ventana);
     QTest::mouseClick(control("BtnAceptarConfiguracion"), Qt::LeftButton);
     QTest::keyClicks(control("TxtIngresoComando"), QStringLiteral("27 64"));
     QTest::mouseClick(control("BtnAceptar"), Qt::LeftButton);
@@ -75,15 +68,16 @@ int main(int argc, char *argv[])
         QTest::mouseClick(control("BtnEnviar"), Qt::LeftButton);
     ventana.findChild<QAction *>(QStringLiteral("BtnMConfiguracion"))->trigger();
     QDialog *cierre = nullptr;
-    QTest::qWaitFor([&] {
+    const bool aparecio = QTest::qWaitFor([&] {
         cierre = ventana.findChild<QDialog *>(QStringLiteral("DlgEnvioPendiente"));
         return cierre && cierre->isVisible();
     });
-    bien = cierre && QTest::qWaitForWindowExposed(cierre)
+    bien = aparecio && QTest::qWaitForWindowExposed(cierre)
         && Guardar(cierre, carpeta, QStringLiteral("cierre") + sufijo + QStringLiteral(".png")) && bien;
     if (cierre)
         QTest::mouseClick(cierre->findChild<QWidget *>(QStringLiteral("BtnDescartar")), Qt::LeftButton);
-    QTest::qWaitFor([&] { return !ventana.findChild<QDialog *>(QStringLiteral("DlgEnvioPendiente")); });
+    bien = QTest::qWaitFor([&] { return !ventana.findChild<QDialog *>(QStringLiteral("DlgEnvioPendiente")); })
+        && bien;
 
     ventana.findChild<QAction *>(QStringLiteral("BtnM1Acerca"))->trigger();
     Form2 *acerca = ventana.findChild<Form2 *>();

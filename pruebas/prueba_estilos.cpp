@@ -230,13 +230,7 @@ int Revisar(const QString &vista)
     QWidget *revisada = &ventana;
     QStringList cortados;
     if (vista == u"comando") {
-        const QList<std::pair<const char *, int>> elegidos{{"CmbPuerto", 0},
-                                                           {"CmbVelocidad", 4},
-                                                           {"CmbBitsDatos", 4},
-                                                           {"CmbParidad", 2},
-                                                           {"CmbBitParada", 0}};
-        for (const auto &[nombre, posicion] : elegidos)
-            ElegirConFlechas(ventana.findChild<QComboBox *>(QLatin1StringView(nombre)), posicion);
+        ElegirLinea(&ventana);
         QTest::mouseClick(ventana.findChild<QPushButton *>(u"BtnAceptarConfiguracion"_s), Qt::LeftButton);
         QTest::keyClicks(ventana.findChild<QLineEdit *>(u"TxtIngresoComando"_s), u"27 64"_s);
         QTest::mouseClick(ventana.findChild<QPushButton *>(u"BtnAceptar"_s), Qt::LeftButton);

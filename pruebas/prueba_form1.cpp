@@ -120,8 +120,8 @@ private:
     // Picks the item at `posicion` the way a user does, in the open list
     // with the mouse (ElegirConFlechas is the keyboard's way).
     void ElegirConRaton(QComboBox *lista, int posicion);
-    // Port, speed 9600 (or `velocidad`), 8 data bits, no parity, 1 stop bit.
-    void Configurar(int puerto = 0, int velocidad = 4);
+    // The tests' line, on `puerto` at `velocidad`, picked with the mouse.
+    void Configurar(int puerto = 0, int velocidad = LineaDePrueba().velocidad);
     void Preparar(const QString &texto);
     void Clic(const char *boton) { QTest::mouseClick(Boton(boton), Qt::LeftButton); }
     bool EnEstadoComando() const;
@@ -183,11 +183,8 @@ void PruebaForm1::ElegirConRaton(QComboBox *lista, int posicion)
 
 void PruebaForm1::Configurar(int puerto, int velocidad)
 {
-    ElegirConRaton(Lista("CmbPuerto"), puerto);
-    ElegirConRaton(Lista("CmbVelocidad"), velocidad);
-    ElegirConRaton(Lista("CmbBitsDatos"), 4);
-    ElegirConRaton(Lista("CmbParidad"), 2);
-    ElegirConRaton(Lista("CmbBitParada"), 0);
+    ElegirLinea(m_ventana.get(), {.puerto = puerto, .velocidad = velocidad},
+                [this](QComboBox *lista, int posicion) { ElegirConRaton(lista, posicion); });
     Clic("BtnAceptarConfiguracion");
 }
 
@@ -817,13 +814,7 @@ void PruebaForm1::reabrirEnseguida()
     alVolver.hacer = [this, &elegido] {
         // Once the lists are ready, in the very next turn of the loop.
         QTimer::singleShot(0, this, [this, &elegido] {
-            const QList<std::pair<const char *, int>> linea{{"CmbPuerto", 0},
-                                                            {"CmbVelocidad", 4},
-                                                            {"CmbBitsDatos", 4},
-                                                            {"CmbParidad", 2},
-                                                            {"CmbBitParada", 0}};
-            for (const auto &[nombre, posicion] : linea)
-                ElegirConFlechas(Lista(nombre), posicion);
+            ElegirLinea(m_ventana.get());
             Clic("BtnAceptarConfiguracion");
             elegido = true;
         });

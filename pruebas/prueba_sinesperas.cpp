@@ -86,14 +86,7 @@ void PruebaSinEsperas::Abrir()
 
 void PruebaSinEsperas::Configurar()
 {
-    // 1200 baud, 8 data bits, no parity, 1 stop bit.
-    const QList<std::pair<const char *, int>> elegidos{{"CmbPuerto", 0},
-                                                       {"CmbVelocidad", 0},
-                                                       {"CmbBitsDatos", 4},
-                                                       {"CmbParidad", 2},
-                                                       {"CmbBitParada", 0}};
-    for (const auto &[nombre, posicion] : elegidos)
-        ElegirConFlechas(m_ventana->findChild<QComboBox *>(QLatin1StringView(nombre)), posicion);
+    ElegirLinea(m_ventana.get(), {.velocidad = Velocidad1200});
     QTest::mouseClick(m_ventana->findChild<QPushButton *>(u"BtnAceptarConfiguracion"_s), Qt::LeftButton);
     QVERIFY2(m_ventana->Estado().PuertoAbierto, qPrintable(m_mensajes->mensajes.value(0).first));
 }
