@@ -803,7 +803,7 @@ void PruebaPuertoSerie::descartarLoPendiente()
     QSignalSpy soltado(puerto.get(), &PuertoSerie::Soltado);
     QTRY_COMPARE(soltado.size(), 1);
     puerto->FijarPuerto(1);
-    terminal.LeerDurante(50);
+    terminal.LeerDisponible();
     puerto->Abrir();
     QCOMPARE(DescripcionDe([&] { puerto->Cerrar(); }), QString());
 }
