@@ -6,8 +6,8 @@
 #include "comun/version.h"
 #include "serie/dispositivosserie.h"
 #include "ventana/form1.h"
-#include "ventana/pantalla.h"
-#include "ventana/traduccionqt.h"
+#include "ventana/arranque/pantalla.h"
+#include "ventana/arranque/traduccionqt.h"
 
 #include <QApplication>
 #include <QIcon>

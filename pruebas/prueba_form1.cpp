@@ -9,7 +9,7 @@
 #include "terminalprueba.h"
 #include "ventana/form1.h"
 #include "ventana/form2.h"
-#include "ventana/traduccionqt.h"
+#include "ventana/arranque/traduccionqt.h"
 #include "comando/paginaprueba.h"
 
 #include <QAbstractItemView>

@@ -4,7 +4,7 @@
 #include "capturamensajes.h"
 #include "ventana/mensaje.h"
 #include "ventana/eleccionlinea.h"
-#include "ventana/traduccionqt.h"
+#include "ventana/arranque/traduccionqt.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -3,10 +3,10 @@
 
 #include "disposicion.h"
 
-#include "fuentes.h"
+#include "ventana/estilo/fuentes.h"
 #include "listaeditable.h"
 #include "listapuertos.h"
-#include "twips.h"
+#include "ventana/estilo/twips.h"
 
 #include <QGroupBox>
 #include <QHash>

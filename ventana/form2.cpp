@@ -4,8 +4,8 @@
 #include "form2.h"
 
 #include "comun/fabricante.h"
-#include "fuentes.h"
-#include "twips.h"
+#include "ventana/estilo/fuentes.h"
+#include "ventana/estilo/twips.h"
 
 #include <QLabel>
 

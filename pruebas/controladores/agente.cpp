@@ -11,7 +11,7 @@
 #include "../latido.h"
 #include "../teclado.h"
 #include "serie/dispositivosserie.h"
-#include "ventana/dialogovaciado.h"
+#include "ventana/cierre/dialogovaciado.h"
 #include "serie/puertoserie.h"
 #include "ventana/form1.h"
 
