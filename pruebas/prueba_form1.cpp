@@ -1,42 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
-#include "capturamensajes.h"
-#include "comun/terminacion.h"
-#include "latido.h"
-#include "serie/puertoserie.h"
-#include "teclado.h"
-#include "terminalprueba.h"
-#include "ventana/form1.h"
+// The window while the line is chosen: how it starts, its places and focus,
+// the lists and what each port is, the checks before the port opens, the
+// way back, "Acerca", and all of it as a screen reader finds it.
+
+#include "ventanaprueba.h"
 #include "ventana/form2.h"
-#include "ventana/arranque/traduccionqt.h"
-#include "comando/paginaprueba.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
-#include <QElapsedTimer>
-#include <QDialog>
-#include <QPointer>
-#include <QWindow>
-#include <QTimer>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
+#include <QPointer>
 #include <QRadioButton>
-#include <QTest>
 #include <QTextDocument>
 
 #include <functional>
-#include <memory>
-
-#include <signal.h>
-#include <unistd.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -46,25 +31,11 @@ class PruebaForm1;
 using Momento = QWidget *(PruebaForm1::*)();
 Q_DECLARE_METATYPE(Momento)
 
-// What the user does to the box that shows while the port closes, or to the
-// window behind it.
-using AccionEnCaja = std::function<void(QDialog *caja, QWidget *ventana)>;
-Q_DECLARE_METATYPE(AccionEnCaja)
-
-// How the port is asked to close: "&Configuración", the window's close, or a
-// signal that asks the program to end, as a logout sends.
-enum class PedidoDeCierre { Configuracion, Ventana, Senal };
-Q_DECLARE_METATYPE(PedidoDeCierre)
-
-class PruebaForm1 : public QObject
+class PruebaForm1 : public VentanaPrueba
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { CargarTextosDeQt(*QCoreApplication::instance()); }
-    void init();
-    void cleanup();
-
     void estadoInicial();
     void geometria_data();
     void geometria();
@@ -81,135 +52,20 @@ private Q_SLOTS:
     void validacion_data();
     void validacion();
     void puertoQueNoAbreYReintento();
-    void enviarDosVeces();
-    void enterYEscNoPulsanNada();
-    void menuDelComandoEnCastellano();
+    void configuracionYVuelta();
+    void listasVuelvenComoAlEmpezar();
+    void acercaReusoYRecreacion();
     void arbolDeAccesibilidad_data();
     void arbolDeAccesibilidad();
     void etiquetaRojaParaUnLector();
-    void cancelar();
-    void cambioDeModo();
-    void falloTrasExito();
-    void limiteDeTreintaYCinco_data();
-    void limiteDeTreintaYCinco();
-    void escribirFalla();
-    void reabrirEnseguida();
-    void cerrarConEnvioPendiente_data();
-    void cerrarConEnvioPendiente();
-    void campoVacio();
-    void configuracionYVuelta();
-    void paginaDePrueba();
-    void puertoDesaparece();
-    void acercaReusoYRecreacion();
-    void cerrarEntregaLoEncolado();
-    void listasVuelvenComoAlEmpezar();
 
 private:
-    template <typename T>
-    T *Control(const char *nombre) const
-    {
-        T *control = m_ventana->findChild<T *>(QLatin1StringView(nombre));
-        if (!control)
-            qFatal("no existe el control %s", nombre);
-        return control;
-    }
-    QComboBox *Lista(const char *nombre) const { return Control<QComboBox>(nombre); }
-    QPushButton *Boton(const char *nombre) const { return Control<QPushButton>(nombre); }
-    QAction *Accion(const char *nombre) const { return Control<QAction>(nombre); }
-
-    // Picks the item at `posicion` the way a user does, in the open list
-    // with the mouse (ElegirConFlechas is the keyboard's way).
-    void ElegirConRaton(QComboBox *lista, int posicion);
-    // The tests' line, on `puerto` at `velocidad`, picked with the mouse.
-    void Configurar(int puerto = 0, int velocidad = LineaDePrueba().velocidad);
-    void Preparar(const QString &texto);
-    void Clic(const char *boton) { QTest::mouseClick(Boton(boton), Qt::LeftButton); }
-    bool EnEstadoComando() const;
     // Where the user is when the window is read as a screen reader reads it.
     QWidget *AlEmpezar() { return m_ventana.get(); }
     QWidget *TrasElegir();
     QWidget *ConUnComando();
     QWidget *EnAcerca();
-    // Empty when every list is as the window starts: its items once, none
-    // chosen, its initial text; else what is not.
-    QString ListasComoAlEmpezar() const;
-    bool EnEstadoConfiguracion() const;
-
-    std::unique_ptr<CapturaMensajes> m_mensajes;
-    std::unique_ptr<TerminalPrueba> m_linea1;
-    std::unique_ptr<TerminalPrueba> m_linea2;
-    std::unique_ptr<Form1> m_ventana;
 };
-
-void PruebaForm1::init()
-{
-    m_mensajes = std::make_unique<CapturaMensajes>();
-    m_linea1 = std::make_unique<TerminalPrueba>();
-    m_linea2 = std::make_unique<TerminalPrueba>();
-    DispositivoSerie dos = m_linea2->Dispositivo();
-    dos.controlador = u"pl2303"_s;
-    dos.fabricante = u"Prolific Technology Inc."_s;
-    dos.producto = u"USB-Serial Controller"_s;
-    dos.numeroSerie = u"A1B2"_s;
-    dos.idVendedor = u"067b"_s;
-    dos.idProducto = u"2303"_s;
-    const auto sistema = [uno = m_linea1->Dispositivo(), dos] { return QList<DispositivoSerie>{uno, dos}; };
-    m_ventana = std::make_unique<Form1>(sistema, m_linea1->CarpetasBloqueo());
-    m_ventana->show();
-    m_ventana->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_ventana.get()));
-}
-
-void PruebaForm1::cleanup()
-{
-    m_ventana.reset();
-    m_linea1.reset();
-    m_linea2.reset();
-    m_mensajes.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
-}
-
-void PruebaForm1::ElegirConRaton(QComboBox *lista, int posicion)
-{
-    lista->showPopup();
-    QAbstractItemView *vista = lista->view();
-    QVERIFY(QTest::qWaitForWindowExposed(vista->window()));
-    const QModelIndex item = vista->model()->index(posicion, 0);
-    vista->scrollTo(item);
-    const QRect celda = vista->visualRect(item);
-    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, celda.center());
-    QTRY_VERIFY(!vista->isVisible());
-}
-
-void PruebaForm1::Configurar(int puerto, int velocidad)
-{
-    ElegirLinea(m_ventana.get(), {.puerto = puerto, .velocidad = velocidad},
-                [this](QComboBox *lista, int posicion) { ElegirConRaton(lista, posicion); });
-    Clic("BtnAceptarConfiguracion");
-}
-
-void PruebaForm1::Preparar(const QString &texto)
-{
-    QLineEdit *entrada = Control<QLineEdit>("TxtIngresoComando");
-    entrada->clear();
-    QTest::keyClicks(entrada, texto);
-    Clic("BtnAceptar");
-}
-
-bool PruebaForm1::EnEstadoComando() const
-{
-    return Boton("BtnEnviar")->isVisible() && Control<QGroupBox>("FrmModo")->isVisible()
-        && !Lista("CmbPuerto")->isVisible() && Accion("BtnMConfiguracion")->isEnabled()
-        && Control<QMenu>("BtnMTest")->menuAction()->isEnabled() && m_ventana->Estado().PuertoAbierto;
-}
-
-bool PruebaForm1::EnEstadoConfiguracion() const
-{
-    return !Boton("BtnEnviar")->isVisible() && !Control<QGroupBox>("FrmModo")->isVisible()
-        && Lista("CmbPuerto")->isVisible() && Boton("BtnAceptarConfiguracion")->isVisible()
-        && !Accion("BtnMConfiguracion")->isEnabled() && !Control<QMenu>("BtnMTest")->menuAction()->isEnabled()
-        && !m_ventana->Estado().PuertoAbierto;
-}
 
 void PruebaForm1::estadoInicial()
 {
@@ -221,26 +77,6 @@ void PruebaForm1::estadoInicial()
     QVERIFY2(ListasComoAlEmpezar().isEmpty(), qPrintable(ListasComoAlEmpezar()));
     QCOMPARE(m_ventana->Estado().Parametros, ParametrosSerie{});
     QVERIFY(m_mensajes->mensajes.isEmpty());
-}
-
-QString PruebaForm1::ListasComoAlEmpezar() const
-{
-    const QList<std::pair<const char *, int>> listas{{"CmbPuerto", 9},
-                                                     {"CmbVelocidad", 11},
-                                                     {"CmbBitsDatos", 5},
-                                                     {"CmbParidad", 3},
-                                                     {"CmbBitParada", 3}};
-    const QStringList textos{"Puerto", "Velocidad", "Bits de datos", "Paridad", "Bits de parada"};
-    for (qsizetype i = 0; i < listas.size(); ++i) {
-        QComboBox *lista = Lista(listas[i].first);
-        if (lista->count() != listas[i].second || lista->currentIndex() != -1
-            || lista->currentText() != textos[i])
-            return u"%1: %2 elementos, el %3 elegido, «%4»"_s.arg(QLatin1StringView(listas[i].first))
-                .arg(lista->count())
-                .arg(lista->currentIndex())
-                .arg(lista->currentText());
-    }
-    return {};
 }
 
 void PruebaForm1::geometria_data()
@@ -565,40 +401,66 @@ void PruebaForm1::puertoQueNoAbreYReintento()
     QVERIFY(EnEstadoComando());
 }
 
-void PruebaForm1::enviarDosVeces()
+void PruebaForm1::configuracionYVuelta()
 {
     Configurar();
-    QVERIFY(EnEstadoComando());
     Preparar(u"27 64"_s);
+    QTest::keyClick(m_ventana.get(), Qt::Key_C, Qt::AltModifier);
+    QVERIFY(EnEstadoConfiguracion());
+    QCOMPARE(Lista("CmbVelocidad")->currentText(), u"Velocidad"_s);
+    QCOMPARE(m_ventana->Estado().Parametros.Puerto, qint16(0));
+
+    Configurar(1, 6);
+    QVERIFY(EnEstadoComando());
+    QCOMPARE(m_linea2->Velocidad(), 19200u);
+    QCOMPARE(Control<QLineEdit>("TxtIngresoComando")->text(), u"27 64"_s);
     QCOMPARE(Control<QLabel>("LblComando")->text(), u"^[@"_s);
     Clic("BtnEnviar");
-    QCOMPARE(m_linea1->Leer(2).toHex(' '), QByteArray("1b 40"));
-    Clic("BtnEnviar");
-    QCOMPARE(m_linea1->Leer(2).toHex(' '), QByteArray("1b 40"));
+    QCOMPARE(m_linea2->Leer(2).toHex(), QByteArray("1b40"));
+    QVERIFY(m_linea1->LeerDurante(50).isEmpty());
     QVERIFY(m_mensajes->mensajes.isEmpty());
 }
 
-void PruebaForm1::enterYEscNoPulsanNada()
+void PruebaForm1::listasVuelvenComoAlEmpezar()
 {
-    Configurar();
-    QLineEdit *entrada = Control<QLineEdit>("TxtIngresoComando");
-    QTest::keyClicks(entrada, u"65"_s);
-    QTest::keyClick(entrada, Qt::Key_Return);
-    QTest::keyClick(entrada, Qt::Key_Escape);
-    QVERIFY(m_ventana->Estado().ComandoPendiente.isEmpty());
-    QCOMPARE(entrada->text(), u"65"_s);
+    // Back at the line settings, again and again, each list holds its items
+    // once, shows its initial text, and nothing is chosen; refilling the
+    // lists is no pick of the user's.
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        Configurar();
+        QVERIFY(EnEstadoComando());
+        QTest::keyClick(m_ventana.get(), Qt::Key_C, Qt::AltModifier);
+        QVERIFY(EnEstadoConfiguracion());
+        QVERIFY2(ListasComoAlEmpezar().isEmpty(), qPrintable(ListasComoAlEmpezar()));
+        QCOMPARE(m_ventana->Estado().Parametros, ParametrosSerie{});
+    }
     QVERIFY(m_mensajes->mensajes.isEmpty());
 }
 
-void PruebaForm1::menuDelComandoEnCastellano()
+void PruebaForm1::acercaReusoYRecreacion()
 {
+    // Usable in both states, never blocking the main window.
+    Accion("BtnM1Acerca")->trigger();
+    QPointer<Form2> acerca = m_ventana->findChild<Form2 *>();
+    QVERIFY(acerca);
+    QVERIFY(acerca->isVisible());
+    QVERIFY(!acerca->isModal());
+    QCOMPARE(acerca->windowTitle(), u"Acerca"_s);
+    QCOMPARE(acerca->findChild<QLabel *>(u"Label1"_s)->text(), u"TQX v. 101"_s);
+    QVERIFY(acerca->findChild<QLabel *>(u"Label3"_s)->text().startsWith(u"Soporte Técnico: "_s));
+    QCOMPARE(acerca->findChild<QLabel *>(u"Label2"_s)->pos(), QPoint(24, 40));
+
+    Accion("BtnM1Acerca")->trigger();
+    QCOMPARE(m_ventana->findChildren<Form2 *>().size(), 1);
+    QCOMPARE(m_ventana->findChild<Form2 *>(), acerca.data());
+
     Configurar();
-    std::unique_ptr<QMenu> menu(Control<QLineEdit>("TxtIngresoComando")->createStandardContextMenu());
-    QStringList textos;
-    for (const QAction *accion : menu->actions())
-        textos << accion->text().remove(u'&').section(u'\t', 0, 0);
-    QVERIFY2(textos.contains(u"Pegar"_s), qPrintable(textos.join(u", ")));
-    QVERIFY(!textos.contains(u"Paste"_s));
+    QVERIFY(EnEstadoComando());
+    acerca->close();
+    QTRY_VERIFY(!acerca);
+    Accion("BtnM1Acerca")->trigger();
+    QVERIFY(m_ventana->findChild<Form2 *>());
+    QVERIFY(m_ventana->findChild<Form2 *>()->isVisible());
 }
 
 void PruebaForm1::arbolDeAccesibilidad_data()
@@ -679,468 +541,6 @@ void PruebaForm1::etiquetaRojaParaUnLector()
     QCOMPARE(Control<QLabel>("LblComando")->toolTip(), u"1B 40"_s);
     Clic("BtnCancelar");
     QVERIFY(etiqueta->text(QAccessible::Description).isEmpty());
-}
-
-void PruebaForm1::cancelar()
-{
-    Configurar();
-    Preparar(u"65 66"_s);
-    Clic("BtnCancelar");
-    QVERIFY(Control<QLineEdit>("TxtIngresoComando")->text().isEmpty());
-    QVERIFY(Control<QLabel>("LblComando")->text().isEmpty());
-    QVERIFY(m_ventana->Estado().ComandoPendiente.isEmpty());
-    Clic("BtnEnviar");
-    QVERIFY(m_linea1->LeerDurante(100).isEmpty());
-}
-
-void PruebaForm1::cambioDeModo()
-{
-    Configurar();
-    Preparar(u"65"_s);
-    QCOMPARE(Control<QLabel>("LblComando")->text(), u"A"_s);
-    QTest::mouseClick(Control<QRadioButton>("OptTexto"), Qt::LeftButton);
-    QVERIFY(Control<QRadioButton>("OptTexto")->isChecked());
-    QVERIFY(Control<QLabel>("LblComando")->text().isEmpty());
-    QVERIFY(m_ventana->Estado().ComandoPendiente.isEmpty());
-    QCOMPARE(Control<QLineEdit>("TxtIngresoComando")->text(), u"65"_s);
-    Clic("BtnAceptar");
-    QCOMPARE(m_ventana->Estado().ComandoPendiente, QByteArray("65"));
-
-    // Hexadecimal by keyboard.
-    Control<QRadioButton>("OptTexto")->setFocus();
-    QTest::keyClick(Control<QRadioButton>("OptTexto"), Qt::Key_Down);
-    QVERIFY(Control<QRadioButton>("OptHex")->isChecked());
-    QVERIFY(m_ventana->Estado().ComandoPendiente.isEmpty());
-    Clic("BtnAceptar");
-    QCOMPARE(m_ventana->Estado().ComandoPendiente.toHex(), QByteArray("65"));
-}
-
-void PruebaForm1::falloTrasExito()
-{
-    Configurar();
-    Preparar(u"65"_s);
-    QCOMPARE(Control<QLabel>("LblComando")->toolTip(), u"41"_s);
-    Preparar(u"65 300"_s);
-    QCOMPARE(m_mensajes->mensajes.size(), 1);
-    QCOMPARE(m_mensajes->mensajes[0].second, u"Error"_s);
-    QVERIFY(m_mensajes->mensajes[0].first.contains(u"300"_s));
-    QCOMPARE(Control<QLabel>("LblComando")->text(), u"A"_s);
-    // Nothing would go out, and the tooltip does not say otherwise.
-    QVERIFY(Control<QLabel>("LblComando")->toolTip().isEmpty());
-    QVERIFY(m_ventana->Estado().ComandoPendiente.isEmpty());
-    Clic("BtnEnviar");
-    QVERIFY(m_linea1->LeerDurante(100).isEmpty());
-}
-
-void PruebaForm1::limiteDeTreintaYCinco_data()
-{
-    QTest::addColumn<int>("antes"); // 'a's already typed
-    QTest::addColumn<QString>("agregado");
-    QTest::addColumn<bool>("pegado");      // pasted from the clipboard, else typed
-    QTest::addColumn<QString>("esperado"); // the box's text afterwards
-    const QString emoji = QString::fromUcs4(U"\U0001F600");
-    const QString a = u"a"_s;
-    QTest::newRow("35 entran") << 34 << "b" << false << a.repeated(34) + u"b"_s;
-    QTest::newRow("el 36 no") << 35 << "b" << false << a.repeated(35);
-    QTest::newRow("emoji que entra entero") << 33 << emoji << false << a.repeated(33) + emoji;
-    QTest::newRow("emoji tecleado en el lugar 35") << 34 << emoji << false << a.repeated(34);
-    QTest::newRow("emoji pegado en el lugar 35") << 34 << emoji << true << a.repeated(34);
-    QTest::newRow("texto pegado cuyo emoji no entra")
-        << 31 << "abc" + emoji << true << a.repeated(31) + u"abc"_s;
-    // Letters that another program pasted as a letter and a combining accent
-    // count once, composed, and are never cut from their accent.
-    QTest::newRow("veinte acentos descompuestos")
-        << 0 << u"a\u0301"_s.repeated(20) << true << u"á"_s.repeated(20);
-    QTest::newRow("frase de 35 con un acento descompuesto")
-        << 0 << u"Configuracio\u0301n de la impresora ABCDE"_s << true
-        << u"Configuración de la impresora ABCDE"_s;
-    QTest::newRow("acento descompuesto en el lugar 35")
-        << 34 << u"o\u0301"_s << true << a.repeated(34) + u"ó"_s;
-    QTest::newRow("acento tecleado tras su letra") << 34 << u"\u0301"_s << false << a.repeated(33) + u"á"_s;
-    // No character of its own for a "d" with an acute: the two go together.
-    QTest::newRow("pegado largo cortado a 35")
-        << 30 << u"bcd\u0301efgh"_s << true << a.repeated(30) + u"bcd\u0301e"_s;
-    QTest::newRow("letra y acento que no entran juntos")
-        << 32 << u"bcd\u0301e"_s << true << a.repeated(32) + u"bc"_s;
-    // Far more than the box keeps: only what can fit is looked at.
-    QTest::newRow("pegado de 5 MB") << 0 << u"b"_s.repeated(5'000'000) << true << u"b"_s.repeated(35);
-    QTest::newRow("letra con cien mil acentos")
-        << 34 << u"b"_s + u"\u0301"_s.repeated(100'000) << true << a.repeated(34);
-}
-
-void PruebaForm1::limiteDeTreintaYCinco()
-{
-    QFETCH(int, antes);
-    QFETCH(QString, agregado);
-    QFETCH(bool, pegado);
-    QFETCH(QString, esperado);
-    Configurar();
-    QLineEdit *entrada = Control<QLineEdit>("TxtIngresoComando");
-    QTest::keyClicks(entrada, QString(antes, u'a'));
-    if (pegado) {
-        QApplication::clipboard()->setText(agregado);
-        // The window's thread is not kept busy by the size of a paste.
-        const qint64 antesDePegar = LeerPlanificacion().corrio;
-        QTest::keyClick(entrada, Qt::Key_V, Qt::ControlModifier);
-        const qint64 ms = (LeerPlanificacion().corrio - antesDePegar) / 1000000;
-        QVERIFY2(ms < 1000, qPrintable(u"%1 ms de procesador"_s.arg(ms)));
-    } else {
-        // One key event for the whole character, as a keyboard or an input
-        // method gives it.
-        QTest::sendKeyEvent(QTest::Click, entrada, Qt::Key_unknown, agregado, Qt::NoModifier);
-    }
-    QCOMPARE(entrada->text(), esperado);
-    QCOMPARE(entrada->cursorPosition(), int(esperado.size()));
-}
-
-void PruebaForm1::reabrirEnseguida()
-{
-    // The same line chosen again the moment the lists are back after
-    // "&Configuración", before the device has been let go: it opens once it
-    // has, with no box.
-    Configurar();
-    Preparar(u"65 66"_s);
-    Clic("BtnEnviar");
-    struct AlVolver : QObject {
-        std::function<void()> hacer;
-        bool eventFilter(QObject *, QEvent *evento) override
-        {
-            if (evento->type() == QEvent::Show && hacer)
-                std::exchange(hacer, nullptr)();
-            return false;
-        }
-    } alVolver;
-    bool elegido = false;
-    alVolver.hacer = [this, &elegido] {
-        // Once the lists are ready, in the very next turn of the loop.
-        QTimer::singleShot(0, this, [this, &elegido] {
-            ElegirLinea(m_ventana.get());
-            Clic("BtnAceptarConfiguracion");
-            elegido = true;
-        });
-    };
-    Lista("CmbPuerto")->installEventFilter(&alVolver);
-    QTest::keyClick(m_ventana.get(), Qt::Key_C, Qt::AltModifier);
-    QTRY_VERIFY(elegido);
-    QTRY_VERIFY2(m_ventana->Estado().PuertoAbierto, qPrintable(m_mensajes->mensajes.value(0).first));
-    Lista("CmbPuerto")->removeEventFilter(&alVolver);
-    QVERIFY2(m_mensajes->mensajes.isEmpty(), qPrintable(m_mensajes->mensajes.value(0).first));
-    QVERIFY(EnEstadoComando());
-    Preparar(u"67"_s);
-    Clic("BtnEnviar");
-    QCOMPARE(m_linea1->Leer(3), QByteArray("ABC"));
-}
-
-void PruebaForm1::escribirFalla()
-{
-    // The line goes from under the window: "Enviar" says so in one box, and
-    // the window stays as it was.
-    Configurar();
-    Preparar(u"27 64"_s);
-    m_ventana->findChild<PuertoSerie *>(u"MSComm1"_s)->Cerrar();
-    Clic("BtnEnviar");
-    QCOMPARE(m_mensajes->mensajes, (QList<Mensaje>{{u"El puerto no está abierto."_s, u"Error"_s}}));
-    QVERIFY(Boton("BtnEnviar")->isVisible());
-    QCOMPARE(m_ventana->Estado().ComandoPendiente.toHex(), QByteArray("1b40"));
-}
-
-void PruebaForm1::cerrarConEnvioPendiente_data()
-{
-    QTest::addColumn<bool>("lleno");          // the device stopped reading
-    QTest::addColumn<AccionEnCaja>("accion"); // what the user does once the box shows
-    QTest::addColumn<bool>("leer");           // then the device reads again
-    QTest::addColumn<PedidoDeCierre>("pedido");
-    QTest::addColumn<bool>("cerrada");    // the window has closed in the end
-    QTest::addColumn<QString>("mensaje"); // the box after closing; empty: none
-    using enum PedidoDeCierre;
-    const AccionEnCaja nada;
-    const AccionEnCaja descartar = [](QDialog *caja, QWidget *) {
-        QTest::mouseClick(caja->findChild<QPushButton *>(u"BtnDescartar"_s), Qt::LeftButton);
-    };
-    const auto tecla = [](Qt::Key cual) {
-        return AccionEnCaja([cual](QDialog *caja, QWidget *) {
-            // On the button that has the focus, where Enter would press it.
-            QPushButton *boton = caja->findChild<QPushButton *>(u"BtnDescartar"_s);
-            boton->setFocus();
-            QTest::keyClick(boton, cual);
-        });
-    };
-    // As the window manager does: through the window, not the widget.
-    const AccionEnCaja cerrarCaja = [](QDialog *caja, QWidget *) { caja->windowHandle()->close(); };
-    const AccionEnCaja cerrarVentana = [](QDialog *, QWidget *ventana) { ventana->windowHandle()->close(); };
-    QTest::newRow("nada pendiente") << false << nada << false << Configuracion << false << "";
-    QTest::newRow("descartar") << true << descartar << false << Configuracion << false
-                               << "Se descartaron 100 bytes";
-    QTest::newRow("descartar al cerrar la ventana")
-        << true << descartar << false << Ventana << true << "Se descartaron 100 bytes";
-    QTest::newRow("el equipo vuelve a leer") << true << nada << true << Configuracion << false << "";
-    QTest::newRow("vence el plazo") << true << nada << false << Configuracion << false
-                                    << "No se enviaron 100 bytes";
-    QTest::newRow("enter no descarta")
-        << true << tecla(Qt::Key_Return) << true << Configuracion << false << "";
-    QTest::newRow("intro del teclado numerico no descarta")
-        << true << tecla(Qt::Key_Enter) << true << Configuracion << false << "";
-    QTest::newRow("esc no descarta") << true << tecla(Qt::Key_Escape) << true << Configuracion << false << "";
-    QTest::newRow("cerrar la caja no descarta") << true << cerrarCaja << true << Configuracion << false << "";
-    QTest::newRow("enviar durante la caja no agrega nada")
-        << true << AccionEnCaja([](QDialog *, QWidget *ventana) {
-               QTest::mouseClick(ventana->findChild<QPushButton *>(u"BtnEnviar"_s), Qt::LeftButton);
-               QTest::keyClick(ventana, Qt::Key_T, Qt::AltModifier);
-               QTest::keyClick(ventana, Qt::Key_Return);
-           })
-        << true << Configuracion << false << "";
-    // The adapter pulled while the box shows: one box says so, and what was
-    // left is counted.
-    QTest::newRow("el equipo se desconecta")
-        << true << AccionEnCaja([this](QDialog *, QWidget *) { m_linea1->Cerrar(); }) << false
-        << Configuracion << false << "Se perdió la conexión con el puerto 1";
-    // The user asked to quit: once the line has emptied, the program closes.
-    QTest::newRow("cerrar la ventana durante la caja")
-        << true << cerrarVentana << true << Configuracion << true << "";
-    QTest::newRow("cerrar la ventana y descartar")
-        << true << AccionEnCaja([](QDialog *caja, QWidget *ventana) {
-               ventana->windowHandle()->close();
-               QTest::mouseClick(caja->findChild<QPushButton *>(u"BtnDescartar"_s), Qt::LeftButton);
-           })
-        << false << Configuracion << true << "Se descartaron 100 bytes";
-    // A logout with bytes queued: they go out, with the box, before the end.
-    QTest::newRow("una senal de terminar") << true << nada << true << Senal << true << "";
-    QTest::newRow("una senal de terminar y descartar")
-        << true << descartar << false << Senal << true << "Se descartaron 100 bytes";
-}
-
-void PruebaForm1::cerrarConEnvioPendiente()
-{
-    QFETCH(bool, lleno);
-    QFETCH(AccionEnCaja, accion);
-    QFETCH(bool, leer);
-    QFETCH(PedidoDeCierre, pedido);
-    QFETCH(bool, cerrada);
-    QFETCH(QString, mensaje);
-    Configurar(0, 0); // 1200 baud: 100 bytes may take up to 2.2 s
-    if (lleno)
-        m_linea1->Llenar();
-    Preparar(u"65 66 67 68 69 70 71 72 73 74"_s);
-    for (int i = 0; i < 10; ++i)
-        Clic("BtnEnviar");
-
-    // While the port closes, the window goes on painting and shows how much is
-    // left; the user acts there.
-    QPointer<QDialog> caja;
-    QString texto;
-    int pinturas = 0;
-    bool hecho = false;
-    bool sigueLaCaja = false;
-    QByteArray leidos;
-    QTimer reloj;
-    connect(&reloj, &QTimer::timeout, this, [&] {
-        if (!caja) {
-            caja = m_ventana->findChild<QDialog *>(u"DlgEnvioPendiente"_s);
-            if (!caja || !caja->isVisible())
-                return;
-            texto = caja->findChild<QLabel *>(u"LblPendientes"_s)->text();
-            pinturas = 0;
-            m_ventana->centralWidget()->update();
-            return;
-        }
-        if (!hecho && pinturas > 0) {
-            hecho = true;
-            if (accion)
-                accion(caja, m_ventana.get());
-            return;
-        }
-        if (hecho && leer) {
-            // Nothing went out yet: what the user did left the box there.
-            if (leidos.isEmpty() && !sigueLaCaja)
-                sigueLaCaja = caja && caja->isVisible();
-            leidos += m_linea1->LeerDurante(5);
-        }
-    });
-    struct Pintadas : QObject {
-        int *cuenta;
-        explicit Pintadas(int *c)
-            : cuenta(c)
-        {}
-        bool eventFilter(QObject *, QEvent *evento) override
-        {
-            if (evento->type() == QEvent::Paint)
-                ++*cuenta;
-            return false;
-        }
-    } pintadas(&pinturas);
-    m_ventana->centralWidget()->installEventFilter(&pintadas);
-    reloj.start(20);
-
-    QElapsedTimer tiempo;
-    tiempo.start();
-    // As the program wires it.
-    AvisoDeTerminar aviso;
-    connect(&aviso, &AvisoDeTerminar::Pedido, m_ventana.get(), &QWidget::close);
-    switch (pedido) {
-    case PedidoDeCierre::Configuracion:
-        Accion("BtnMConfiguracion")->trigger();
-        break;
-    case PedidoDeCierre::Ventana:
-        m_ventana->close();
-        break;
-    case PedidoDeCierre::Senal:
-        QCOMPARE(::kill(::getpid(), SIGTERM), 0);
-        break;
-    }
-    auto *puerto = m_ventana->findChild<PuertoSerie *>(u"MSComm1"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(!puerto->Abierto(), 5000);
-    QTRY_COMPARE(m_ventana->isVisible(), !cerrada);
-    reloj.stop();
-    m_ventana->centralWidget()->removeEventFilter(&pintadas);
-
-    QVERIFY(tiempo.elapsed() < 4000);
-    // A device that went away closed the port before the box looked again.
-    QTRY_VERIFY(!m_ventana->findChild<QDialog *>(u"DlgEnvioPendiente"_s)
-                || !m_ventana->findChild<QDialog *>(u"DlgEnvioPendiente"_s)->isVisible());
-    if (!lleno) {
-        QVERIFY(!caja);
-        QVERIFY(m_mensajes->mensajes.isEmpty());
-        QCOMPARE(m_linea1->Leer(100), QByteArray("ABCDEFGHIJ").repeated(10));
-        return;
-    }
-    QVERIFY(hecho);
-    QCOMPARE(texto, u"Enviando 100 bytes pendientes…"_s);
-    QCOMPARE(sigueLaCaja, leer);
-    if (mensaje.isEmpty()) {
-        QVERIFY2(m_mensajes->mensajes.isEmpty(), qPrintable(m_mensajes->mensajes.value(0).first));
-        leidos += m_linea1->LeerDurante(100);
-        // Each byte once, in order, after what filled the line.
-        QCOMPARE(leidos.replace('x', QByteArray()), QByteArray("ABCDEFGHIJ").repeated(10));
-    } else {
-        QCOMPARE(m_mensajes->mensajes.size(), 1);
-        QCOMPARE(m_mensajes->mensajes[0].second, u"Error"_s);
-        QVERIFY2(m_mensajes->mensajes[0].first.startsWith(mensaje),
-                 qPrintable(m_mensajes->mensajes[0].first));
-    }
-    if (!cerrada)
-        QVERIFY(EnEstadoConfiguracion());
-}
-
-void PruebaForm1::campoVacio()
-{
-    Configurar();
-    Preparar(u"66"_s);
-    Control<QLineEdit>("TxtIngresoComando")->clear();
-    Clic("BtnAceptar");
-    QCOMPARE(m_mensajes->mensajes, (QList<Mensaje>{{u"Campo de texto vacío"_s, u"Error texto"_s}}));
-    QCOMPARE(m_ventana->Estado().ComandoPendiente, QByteArray("B"));
-    QCOMPARE(Control<QLabel>("LblComando")->text(), u"B"_s);
-}
-
-void PruebaForm1::configuracionYVuelta()
-{
-    Configurar();
-    Preparar(u"27 64"_s);
-    QTest::keyClick(m_ventana.get(), Qt::Key_C, Qt::AltModifier);
-    QVERIFY(EnEstadoConfiguracion());
-    QCOMPARE(Lista("CmbVelocidad")->currentText(), u"Velocidad"_s);
-    QCOMPARE(m_ventana->Estado().Parametros.Puerto, qint16(0));
-
-    Configurar(1, 6);
-    QVERIFY(EnEstadoComando());
-    QCOMPARE(m_linea2->Velocidad(), 19200u);
-    QCOMPARE(Control<QLineEdit>("TxtIngresoComando")->text(), u"27 64"_s);
-    QCOMPARE(Control<QLabel>("LblComando")->text(), u"^[@"_s);
-    Clic("BtnEnviar");
-    QCOMPARE(m_linea2->Leer(2).toHex(), QByteArray("1b40"));
-    QVERIFY(m_linea1->LeerDurante(50).isEmpty());
-    QVERIFY(m_mensajes->mensajes.isEmpty());
-}
-
-void PruebaForm1::paginaDePrueba()
-{
-    Configurar();
-    Preparar(u"27 64"_s);
-    Accion("BtnM1Probar")->trigger();
-    const QByteArray pagina = QByteArray(5, '\n') + "TEST DE COMUNICACION\r\n"
-        + "C\xED"
-          "a. Zarvel\r\n\n"
-        + "www.zarvel.com.ar\r\n" + QByteArray(10, '\n');
-    QCOMPARE(m_linea1->Leer(pagina.size()), pagina);
-    QCOMPARE(m_ventana->Estado().ComandoPendiente.toHex(), QByteArray("1b40"));
-    QVERIFY(EnEstadoComando());
-}
-
-void PruebaForm1::puertoDesaparece()
-{
-    Configurar();
-    Preparar(u"27 64"_s);
-    m_linea1->Cerrar();
-    QTRY_COMPARE(m_mensajes->mensajes.size(), 1);
-    QTest::qWait(100);
-    QCOMPARE(m_mensajes->mensajes.size(), 1);
-    QCOMPARE(m_mensajes->mensajes[0].second, u"Error"_s);
-    QVERIFY(m_mensajes->mensajes[0].first.startsWith(u"Se perdió la conexión con el puerto 1"_s));
-    QVERIFY(EnEstadoConfiguracion());
-    QCOMPARE(m_ventana->Estado().Parametros.Puerto, qint16(0));
-    QCOMPARE(m_ventana->Estado().ComandoPendiente.toHex(), QByteArray("1b40"));
-    QCOMPARE(Control<QLineEdit>("TxtIngresoComando")->text(), u"27 64"_s);
-
-    Configurar(1);
-    QVERIFY(EnEstadoComando());
-}
-
-void PruebaForm1::acercaReusoYRecreacion()
-{
-    // Usable in both states, never blocking the main window.
-    Accion("BtnM1Acerca")->trigger();
-    QPointer<Form2> acerca = m_ventana->findChild<Form2 *>();
-    QVERIFY(acerca);
-    QVERIFY(acerca->isVisible());
-    QVERIFY(!acerca->isModal());
-    QCOMPARE(acerca->windowTitle(), u"Acerca"_s);
-    QCOMPARE(acerca->findChild<QLabel *>(u"Label1"_s)->text(), u"TQX v. 101"_s);
-    QVERIFY(acerca->findChild<QLabel *>(u"Label3"_s)->text().startsWith(u"Soporte Técnico: "_s));
-    QCOMPARE(acerca->findChild<QLabel *>(u"Label2"_s)->pos(), QPoint(24, 40));
-
-    Accion("BtnM1Acerca")->trigger();
-    QCOMPARE(m_ventana->findChildren<Form2 *>().size(), 1);
-    QCOMPARE(m_ventana->findChild<Form2 *>(), acerca.data());
-
-    Configurar();
-    QVERIFY(EnEstadoComando());
-    acerca->close();
-    QTRY_VERIFY(!acerca);
-    Accion("BtnM1Acerca")->trigger();
-    QVERIFY(m_ventana->findChild<Form2 *>());
-    QVERIFY(m_ventana->findChild<Form2 *>()->isVisible());
-}
-
-void PruebaForm1::cerrarEntregaLoEncolado()
-{
-    Configurar(0, 0);
-    Accion("BtnM1Acerca")->trigger();
-    Preparar(u"65 66 67 0 68"_s);
-    Clic("BtnEnviar");
-    Accion("BtnM1Probar")->trigger();
-    // The window closes once the port has, from the event loop.
-    QVERIFY(!m_ventana->close());
-    QTRY_VERIFY(!m_ventana->isVisible());
-    QVERIFY(!m_ventana->Estado().PuertoAbierto);
-    QVERIFY(!m_ventana->findChild<Form2 *>() || !m_ventana->findChild<Form2 *>()->isVisible());
-    const QByteArray esperado = QByteArray("ABC\0D", 5) + PaginaPrueba().join();
-    QCOMPARE(m_linea1->Leer(esperado.size()), esperado);
-}
-
-void PruebaForm1::listasVuelvenComoAlEmpezar()
-{
-    // Back at the line settings, again and again, each list holds its items
-    // once, shows its initial text, and nothing is chosen; refilling the
-    // lists is no pick of the user's.
-    for (int vuelta = 0; vuelta < 2; ++vuelta) {
-        Configurar();
-        QVERIFY(EnEstadoComando());
-        QTest::keyClick(m_ventana.get(), Qt::Key_C, Qt::AltModifier);
-        QVERIFY(EnEstadoConfiguracion());
-        QVERIFY2(ListasComoAlEmpezar().isEmpty(), qPrintable(ListasComoAlEmpezar()));
-        QCOMPARE(m_ventana->Estado().Parametros, ParametrosSerie{});
-    }
-    QVERIFY(m_mensajes->mensajes.isEmpty());
 }
 
 QTEST_MAIN(PruebaForm1)
