@@ -69,7 +69,6 @@ private Q_SLOTS:
     void bloqueoAMedioHacerOPropio_data();
     void bloqueoAMedioHacerOPropio();
     void bloqueoIlegible();
-    void bloqueoEnorme();
     void bloqueoQueCambiaDeForma();
     void otroProgramaConFlock();
     void flockMientrasEstaAbierto();
@@ -369,13 +368,16 @@ void PruebaPuertoSerie::bloqueoDeOtroPrograma_data()
     QTest::addColumn<bool>("viejo");         // written a day ago
     QTest::addColumn<bool>("exclusivo");     // the holder also set TIOCEXCL
     QTest::addColumn<bool>("deOtroUsuario"); // owned by another user (needs root)
-    QTest::newRow("uucp") << false << true << false << false << false;
-    QTest::newRow("uucp viejo") << false << true << true << false << false;
-    QTest::newRow("qt sin aplicacion") << true << true << false << false << false;
-    QTest::newRow("uucp con uso exclusivo") << false << true << false << true << false;
-    QTest::newRow("uucp de otro usuario") << false << true << false << false << true;
-    QTest::newRow("uucp de un proceso muerto") << false << false << false << false << false;
-    QTest::newRow("qt de un proceso muerto") << true << false << true << false << false;
+    QTest::addColumn<bool>("huecos");        // 3 GiB of holes after the line, which take no disk
+    QTest::newRow("uucp") << false << true << false << false << false << false;
+    QTest::newRow("uucp viejo") << false << true << true << false << false << false;
+    QTest::newRow("qt sin aplicacion") << true << true << false << false << false << false;
+    QTest::newRow("uucp con uso exclusivo") << false << true << false << true << false << false;
+    QTest::newRow("uucp de otro usuario") << false << true << false << false << true << false;
+    QTest::newRow("uucp de un proceso muerto") << false << false << false << false << false << false;
+    QTest::newRow("qt de un proceso muerto") << true << false << true << false << false << false;
+    // A lock holds one short line, and no more of it is read.
+    QTest::newRow("uucp muerto con 3 GiB de huecos") << false << false << true << false << false << true;
 }
 
 void PruebaPuertoSerie::bloqueoDeOtroPrograma()
@@ -385,6 +387,7 @@ void PruebaPuertoSerie::bloqueoDeOtroPrograma()
     QFETCH(bool, viejo);
     QFETCH(bool, exclusivo);
     QFETCH(bool, deOtroUsuario);
+    QFETCH(bool, huecos);
     if (deOtroUsuario && ::geteuid() != 0)
         QSKIP("solo root puede dejar un archivo a nombre de otro usuario");
 
@@ -399,6 +402,8 @@ void PruebaPuertoSerie::bloqueoDeOtroPrograma()
         bloqueo.write(formatoQt ? QByteArray::number(otro.Pid()) + "\n\n"
                               + QSysInfo::machineHostName().toUtf8() + "\n"
                                 : QByteArray::number(otro.Pid()).rightJustified(10, ' ') + '\n');
+        if (huecos)
+            QVERIFY(bloqueo.resize(qint64(3) << 30));
         if (viejo)
             QVERIFY(bloqueo.setFileTime(QDateTime::currentDateTime().addDays(-1),
                                         QFileDevice::FileModificationTime));
@@ -407,7 +412,7 @@ void PruebaPuertoSerie::bloqueoDeOtroPrograma()
         QCOMPARE(::chown(QFile::encodeName(archivo).constData(), 65534, 65534), 0);
     QFile leido(archivo);
     QVERIFY(leido.open(QIODevice::ReadOnly));
-    const QByteArray contenido = leido.readAll();
+    const QByteArray contenido = leido.read(4096);
     const QDateTime fecha = QFileInfo(archivo).lastModified();
 
     int conExclusivo = -1;
@@ -419,7 +424,9 @@ void PruebaPuertoSerie::bloqueoDeOtroPrograma()
     PuertoSerie puerto(Fuente({terminal.Dispositivo()}), {carpeta.path()});
     puerto.FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
     puerto.FijarPuerto(1);
-    const QString descripcion = DescripcionDe([&] { puerto.Abrir(); });
+    QString descripcion;
+    const qint64 ms = TiempoDeProcesador([&] { descripcion = DescripcionDe([&] { puerto.Abrir(); }); });
+    QVERIFY2(ms < 200, qPrintable(u"%1 ms de procesador"_s.arg(ms)));
     if (conExclusivo >= 0)
         ::close(conExclusivo);
 
@@ -432,7 +439,7 @@ void PruebaPuertoSerie::bloqueoDeOtroPrograma()
         QVERIFY(!puerto.Abierto());
         QFile despues(archivo);
         QVERIFY2(despues.open(QIODevice::ReadOnly), "el archivo de bloqueo del otro programa se borró");
-        QCOMPARE(despues.readAll(), contenido);
+        QCOMPARE(despues.read(4096), contenido);
         QCOMPARE(QFileInfo(archivo).lastModified(), fecha);
     } else {
         // A stale lock holds nobody back.
@@ -685,33 +692,6 @@ void PruebaPuertoSerie::bloqueoQueCambiaDeForma()
     struct stat despues = {};
     QCOMPARE(::lstat(archivo.constData(), &despues), 0);
     QCOMPARE(despues.st_ino, antes.st_ino);
-}
-
-void PruebaPuertoSerie::bloqueoEnorme()
-{
-    // A stale lock followed by 3 GiB of holes, which take no disk: a lock
-    // holds one short line, and no more of it is read.
-    TerminalPrueba terminal;
-    QTemporaryDir carpeta;
-    QVERIFY(carpeta.isValid());
-    const OtroPrograma muerto(false);
-    const QString archivo = carpeta.filePath(NombreBloqueo(terminal.Esclavo()));
-    {
-        QFile bloqueo(archivo);
-        QVERIFY(bloqueo.open(QIODevice::WriteOnly));
-        bloqueo.write(QByteArray::number(muerto.Pid()).rightJustified(10, ' ') + '\n');
-        QVERIFY(bloqueo.resize(qint64(3) << 30));
-        QVERIFY(bloqueo.setFileTime(QDateTime::currentDateTime().addSecs(-60),
-                                    QFileDevice::FileModificationTime));
-    }
-    PuertoSerie puerto(Fuente({terminal.Dispositivo()}), {carpeta.path()});
-    puerto.FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
-    puerto.FijarPuerto(1);
-    QString descripcion;
-    const qint64 ms = TiempoDeProcesador([&] { descripcion = DescripcionDe([&] { puerto.Abrir(); }); });
-    QVERIFY2(descripcion.isEmpty(), qPrintable(descripcion));
-    QVERIFY(puerto.Abierto());
-    QVERIFY2(ms < 200, qPrintable(u"%1 ms de procesador"_s.arg(ms)));
 }
 
 void PruebaPuertoSerie::bloqueoIlegible()
