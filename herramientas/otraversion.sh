@@ -71,8 +71,9 @@ version=$(dpkg-parsechangelog -l "$raiz/debian/changelog" -S Version)
 # The source as paquete.sh makes it: the upstream tarball and debian/.
 sh "$raiz/herramientas/paquete.sh" --solo-fuente "$trabajo/raiz/build"
 
-# In a mount namespace of its own, as root or as this user mapped to root:
-# the mounts go with it. No serial device of this machine is in there.
+# In a mount namespace of its own, as root or as this user mapped to root,
+# and a process namespace, whose /proc a user may mount: the mounts go with
+# them. No serial device of this machine is in there.
 # shellcheck disable=SC2016 # expanded by the shell that runs it
 dentro='
     r=$1
@@ -98,8 +99,8 @@ dentro='
         autopkgtest --output-dir /tmp/autopkgtest ../tqx_$3_*.changes -- null
         echo autopkgtest: sin fallas"
 '
-como="unshare --mount --propagation private"
-[ "$(id -u)" -eq 0 ] || como="unshare --map-root-user --mount --propagation private"
+como="unshare --mount --pid --fork --propagation private"
+[ "$(id -u)" -eq 0 ] || como="unshare --map-root-user --mount --pid --fork --propagation private"
 echo "Armando y probando el paquete en $nombre ($otra)"
 if $como sh -euc "$dentro" sh "$trabajo/raiz" "$(nproc)" "$version" >"$carpeta/registro.txt" 2>&1; then
     grep -E 'tests passed|lintian: sin observaciones|autopkgtest: sin fallas' "$carpeta/registro.txt" || true

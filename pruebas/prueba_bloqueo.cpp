@@ -54,7 +54,10 @@ void PruebaBloqueo::quienPuedeBorrarUnBloqueo()
         QVERIFY(bloqueo.open(QIODevice::WriteOnly));
         bloqueo.write(QByteArray::number(muerto.Pid()).rightJustified(10, ' ') + '\n');
     }
-    QCOMPARE(::chown(QFile::encodeName(archivo).constData(), dueno, dueno), 0);
+    // Only the system's root gives a file away; a builder's own user, or the
+    // root of a user namespace, may not.
+    if (::chown(QFile::encodeName(archivo).constData(), dueno, dueno) != 0)
+        QSKIP("este usuario no puede dar un archivo a otro usuario");
     QCOMPARE(::chmod(QFile::encodeName(carpeta.path()).constData(), permisos), 0);
 
     const QList<Bloqueo> bloqueos = LeerBloqueos(ruta, {carpeta.path()}, usuario);

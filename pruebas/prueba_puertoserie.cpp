@@ -408,8 +408,10 @@ void PruebaPuertoSerie::bloqueoDeOtroPrograma()
             QVERIFY(bloqueo.setFileTime(QDateTime::currentDateTime().addDays(-1),
                                         QFileDevice::FileModificationTime));
     }
-    if (deOtroUsuario)
-        QCOMPARE(::chown(QFile::encodeName(archivo).constData(), 65534, 65534), 0);
+    // The root of a user namespace, as in a package build without root, may
+    // not give a file away either.
+    if (deOtroUsuario && ::chown(QFile::encodeName(archivo).constData(), 65534, 65534) != 0)
+        QSKIP("este usuario no puede dar un archivo a otro usuario");
     QFile leido(archivo);
     QVERIFY(leido.open(QIODevice::ReadOnly));
     const QByteArray contenido = leido.read(4096);
