@@ -100,7 +100,9 @@ dentro='
         echo autopkgtest: sin fallas"
 '
 como="unshare --mount --pid --fork --propagation private"
-[ "$(id -u)" -eq 0 ] || como="unshare --map-root-user --mount --pid --fork --propagation private"
+# Without root: this user as root, and its subordinate IDs (/etc/subuid) as
+# the others, so that apt can become _apt and a test can give a file away.
+[ "$(id -u)" -eq 0 ] || como="unshare --map-root-user --map-auto --mount --pid --fork --propagation private"
 echo "Armando y probando el paquete en $nombre ($otra)"
 if $como sh -euc "$dentro" sh "$trabajo/raiz" "$(nproc)" "$version" >"$carpeta/registro.txt" 2>&1; then
     grep -E 'tests passed|lintian: sin observaciones|autopkgtest: sin fallas' "$carpeta/registro.txt" || true
