@@ -192,7 +192,7 @@ void Form1::Conectar()
     }
     connect(MSComm1, &PuertoSerie::PuertoPerdido, this, &Form1::MSComm1_PuertoPerdido);
     connect(MSComm1, &PuertoSerie::Soltado, this, [this] {
-        if (m_esperaSoltar->isActive())
+        if (m_esperaSoltar->isActive() && !MSComm1->Soltando())
             AbrirPuertoElegido();
     });
     connect(m_esperaSoltar, &QTimer::timeout, this, &Form1::AbrirPuertoElegido);
