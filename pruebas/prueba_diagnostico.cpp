@@ -114,11 +114,11 @@ void PruebaDiagnostico::bloqueoQueSobro()
     bloqueo.borrable = borrable;
     const std::optional<ErrorPuerto> rechazo
         = RechazoPorBloqueo({bloqueo}, QStringLiteral("/run/lock/LCK..ttyUSB0"),
-                            QStringLiteral("2 (/dev/ttyUSB0)"));
+                            QStringLiteral("2 (/nodo/ttyUSB0)"));
     QCOMPARE(rechazo.has_value(), rechaza);
     if (rechaza)
         QCOMPARE(rechazo->Descripcion(),
-                 u"Ningún programa usa el puerto 2 (/dev/ttyUSB0), pero su archivo de bloqueo "
+                 u"Ningún programa usa el puerto 2 (/nodo/ttyUSB0), pero su archivo de bloqueo "
                  "/run/lock/LCK..ttyUSB0 quedó de un proceso que ya no existe (proceso 4321). El archivo es "
                  "de «root» y este usuario no puede borrarlo: bórrelo con «sudo rm /run/lock/LCK..ttyUSB0» y "
                  "vuelva a intentar."_s);
