@@ -25,8 +25,8 @@
 
 namespace {
 
-// A hang-up shows as end of file, or as EIO on the slave of a
-// pseudo-terminal whose master went away.
+// An error that only says to try again. Anything else, or end of file, is
+// a hang-up: EIO on the slave of a pseudo-terminal whose master went away.
 bool Pasajero(int codigo)
 {
     return codigo == EAGAIN || codigo == EWOULDBLOCK || codigo == EINTR;
@@ -67,9 +67,8 @@ PuertoSerie::~PuertoSerie()
 {
     if (m_descriptor < 0)
         return;
-    const qint64 pendientes = Pendientes();
-    const QDeadlineTimer plazo
-        = m_plazo ? *m_plazo : QDeadlineTimer(PlazoVaciadoMs(pendientes, *m_configuracion));
+    // Taken while TQX's own queue still counts in it.
+    const QDeadlineTimer plazo = Plazo();
     Soltar(!m_escrito, std::exchange(m_salida, {}), plazo);
 }
 
@@ -316,7 +315,7 @@ void PuertoSerie::Perder()
 {
     if (!Abierto())
         return;
-    const qint64 perdidos = m_salida.size() + qMax(0, LineaTerminal::BytesEnSalida(m_descriptor));
+    const qint64 perdidos = Pendientes();
     m_salida.clear();
     qCInfo(RegistroSerie).noquote() << "el dispositivo del puerto" << NombrePuerto() << "ya no responde;"
                                     << perdidos << "bytes no salieron";
