@@ -110,7 +110,7 @@ void PruebaDiagnostico::bloqueoQueSobro()
     bloqueo.tipo = Bloqueo::Tipo::Abandonado;
     bloqueo.archivo = archivo;
     bloqueo.pid = 4321;
-    bloqueo.dueno = QStringLiteral("root");
+    bloqueo.dueno = 0; // root, whose name every machine's own files have
     bloqueo.borrable = borrable;
     const std::optional<ErrorPuerto> rechazo
         = RechazoPorBloqueo({bloqueo}, QStringLiteral("/run/lock/LCK..ttyUSB0"),

@@ -3,8 +3,6 @@
 
 #include "bloqueo.h"
 
-#include "cuentas.h"
-
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -153,7 +151,7 @@ std::optional<Bloqueo> LeerBloqueo(const QString &carpeta, const QString &archiv
     Bloqueo bloqueo;
     bloqueo.archivo = archivo;
     bloqueo.inodo = datos.st_ino;
-    bloqueo.dueno = NombreDeUsuario(datos.st_uid);
+    bloqueo.dueno = datos.st_uid;
     bloqueo.borrable = PuedeBorrar(carpeta, datos.st_uid, usuario);
     if (!S_ISREG(datos.st_mode)) {
         bloqueo.tipo = Bloqueo::Tipo::NoEsArchivo;

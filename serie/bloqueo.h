@@ -44,7 +44,7 @@ struct Bloqueo {
     QString nombrePadre;   // its command name, when the system gives it
     QString clase;         // NoEsArchivo: what is there, in words for the user
     bool carpeta = false;  // NoEsArchivo: it is a folder
-    QString dueno;         // the user who owns the file
+    uid_t dueno = 0;       // the user who owns the file
     bool borrable = false; // the user that asked may remove it
 };
 

@@ -64,11 +64,12 @@ std::optional<ErrorPuerto> Obstaculo(const Bloqueo &bloqueo, const QString &puer
                                           "intentar.")
                                .arg(puerto, bloqueo.archivo, OrdenParaBorrar(bloqueo)));
     case Bloqueo::Tipo::Ilegible:
-        return ErrorPuerto(QStringLiteral("El puerto %1 está bloqueado por el archivo %2, que este usuario "
-                                          "no puede leer (es de «%3»): no se sabe qué programa lo dejó. Si "
-                                          "ningún programa usa el puerto, borre el archivo con «%4» y "
-                                          "vuelva a intentar.")
-                               .arg(puerto, bloqueo.archivo, bloqueo.dueno, OrdenParaBorrar(bloqueo)));
+        return ErrorPuerto(
+            QStringLiteral("El puerto %1 está bloqueado por el archivo %2, que este usuario "
+                           "no puede leer (es de «%3»): no se sabe qué programa lo dejó. Si "
+                           "ningún programa usa el puerto, borre el archivo con «%4» y "
+                           "vuelva a intentar.")
+                .arg(puerto, bloqueo.archivo, NombreDeUsuario(bloqueo.dueno), OrdenParaBorrar(bloqueo)));
     case Bloqueo::Tipo::NoEsArchivo:
         return ErrorPuerto(QStringLiteral("En el lugar del archivo de bloqueo del puerto %1 (%2) hay %3, "
                                           "no un archivo. TQX no lo abre ni abre el puerto mientras esté "
@@ -103,7 +104,7 @@ std::optional<ErrorPuerto> RechazoPorBloqueo(const QList<Bloqueo> &bloqueos, con
                                               "puede borrarlo: bórrelo con «%5» y vuelva a intentar.")
                                    .arg(puerto, bloqueo.archivo)
                                    .arg(bloqueo.pid)
-                                   .arg(bloqueo.dueno, OrdenParaBorrar(bloqueo)));
+                                   .arg(NombreDeUsuario(bloqueo.dueno), OrdenParaBorrar(bloqueo)));
         if (std::optional<ErrorPuerto> error = Obstaculo(bloqueo, puerto))
             return error;
     }
