@@ -12,8 +12,8 @@
 # The root, with what the package's build needs as debian/control says, is
 # made with mmdebstrap (without root where the machine allows it) and kept
 # in construccion/otraversion as a tarball compressed with zstd, made again
-# only when that release of the archive or debian/control changes. Each run
-# unpacks it anew. It exits 77, saying why, when the archive cannot be
+# only when that release of the archive, debian/control or this script
+# changes. Each run unpacks it anew. It exits 77, saying why, when the archive cannot be
 # reached.
 set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,23 +39,23 @@ if ! /usr/lib/apt/apt-helper download-file "$espejo/dists/$otra/InRelease" "$car
     echo "no se alcanza el archivo de Debian ($espejo) para armar la raíz de $nombre"
     exit 77
 fi
-# How the root is made is part of its key.
-# shellcheck disable=SC2016 # expanded by eval, and by mmdebstrap's hooks
-HACER_RAIZ='mmdebstrap --mode=auto --format=tar --variant=apt --include=build-essential,dpkg-dev,lintian,autopkgtest,xvfb,xauth,python3,python3-xlib \
-    --customize-hook="mkdir -p \"\$1/tmp/tqx/debian\"" \
-    --customize-hook="copy-in $raiz/debian/control $raiz/debian/changelog /tmp/tqx/debian" \
-    --customize-hook="chroot \"\$1\" apt-get build-dep -y -q /tmp/tqx" \
-    --customize-hook="rm -rf \"\$1/tmp/tqx\" \"\$1\"/var/cache/apt/archives/*.deb" \
-    "$otra" "$nueva" "$espejo"'
-clave=$( (sed -n 's/^Date: //p' "$carpeta/InRelease"; cat "$raiz/debian/control"; echo "$HACER_RAIZ") \
-    | sha256sum | cut -c 1-16)
+# Keyed by that release's date, by debian/control, and by how the root is
+# made: this script.
+clave=$( (sed -n 's/^Date: //p' "$carpeta/InRelease"; cat "$raiz/debian/control" "$0") | sha256sum | cut -c 1-16)
 tarball="$carpeta/raiz-$otra-$clave.tar.zst"
-# mmdebstrap compresses by the name's ending.
-nueva="$carpeta/nueva.tar.zst"
 if [ ! -s "$tarball" ]; then
+    # mmdebstrap compresses by the name's ending.
+    nueva="$carpeta/nueva.tar.zst"
     rm -f "$carpeta"/raiz-*.tar* "$nueva"
     echo "Armando la raíz de $nombre ($otra) con mmdebstrap"
-    if ! eval "$HACER_RAIZ" >"$carpeta/raiz.log" 2>&1; then
+    # shellcheck disable=SC2016 # expanded by mmdebstrap's hooks
+    if ! mmdebstrap --mode=auto --format=tar --variant=apt \
+        --include=build-essential,dpkg-dev,lintian,autopkgtest,xvfb,xauth,python3,python3-xlib \
+        --customize-hook='mkdir -p "$1/tmp/tqx/debian"' \
+        --customize-hook="copy-in $raiz/debian/control $raiz/debian/changelog /tmp/tqx/debian" \
+        --customize-hook='chroot "$1" apt-get build-dep -y -q /tmp/tqx' \
+        --customize-hook='rm -rf "$1/tmp/tqx" "$1"/var/cache/apt/archives/*.deb' \
+        "$otra" "$nueva" "$espejo" >"$carpeta/raiz.log" 2>&1; then
         echo "No se pudo armar la raíz de $nombre; ver $carpeta/raiz.log" >&2
         exit 1
     fi
