@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QList>
@@ -12,7 +11,19 @@
 #include <QTimer>
 #include <QtGlobal>
 
+#include <pthread.h>
+#include <sched.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 // Whether the window's thread ever waits: a heartbeat on its event loop.
 
@@ -34,76 +45,224 @@ inline Planificacion LeerPlanificacion()
     return {campos.at(0).toLongLong(), campos.at(1).toLongLong()};
 }
 
+inline qint64 AhoraNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// When the machine itself was away. In an emulator, the host may not run a
+// processor of the guest for a while; the guest's clock goes on, and the
+// time shows as a stall of whatever thread was there, which is not TQX's.
+// A thread of its own, on the same processor as the window's, sleeps 1 ms
+// at a time: where it wakes later than its sleep, its run and its own wait
+// for that processor explain, nothing on that processor could run. Lapses
+// under 2 ms, which the timer's own slack makes, are left in the measure.
+class Ausencias
+{
+public:
+    explicit Ausencias(int procesador)
+        : m_hilo([this, procesador] { Vigilar(procesador); })
+    {}
+    ~Ausencias()
+    {
+        {
+            const std::lock_guard cerrojo(m_cerrojo);
+            m_fin = true;
+        }
+        m_hilo.join();
+    }
+    Ausencias(const Ausencias &) = delete;
+    Ausencias &operator=(const Ausencias &) = delete;
+
+    static constexpr qint64 kUmbralNs = 2000000;
+
+    // How much of [desde, hasta) the machine was away, once the thread has
+    // woken after `hasta` and so knows.
+    qint64 Durante(qint64 desde, qint64 hasta)
+    {
+        std::unique_lock cerrojo(m_cerrojo);
+        m_avance.wait(cerrojo, [&] { return m_visto >= hasta; });
+        qint64 total = 0;
+        for (const auto &[inicio, fin] : m_lapsos)
+            total += qMax<qint64>(0, qMin(fin, hasta) - qMax(inicio, desde));
+        return total;
+    }
+
+private:
+    void Vigilar(int procesador)
+    {
+        cpu_set_t uno;
+        CPU_ZERO(&uno);
+        CPU_SET(procesador, &uno);
+        ::pthread_setaffinity_np(::pthread_self(), sizeof uno, &uno);
+        Planificacion antes = LeerPlanificacion();
+        qint64 desde = AhoraNs();
+        for (;;) {
+            {
+                const std::lock_guard cerrojo(m_cerrojo);
+                if (m_fin)
+                    return;
+            }
+            const timespec pausa{0, kPausaNs};
+            ::nanosleep(&pausa, nullptr);
+            const Planificacion ahora = LeerPlanificacion();
+            const qint64 hasta = AhoraNs();
+            const qint64 esperoProcesador = ahora.esperoProcesador - antes.esperoProcesador;
+            const qint64 tarde = hasta - desde - kPausaNs - esperoProcesador - (ahora.corrio - antes.corrio);
+            {
+                const std::lock_guard cerrojo(m_cerrojo);
+                // The lapse ended when the thread became ready to run, before
+                // its wait for the processor.
+                if (tarde > kUmbralNs)
+                    m_lapsos.emplace_back(hasta - esperoProcesador - tarde, hasta - esperoProcesador);
+                m_visto = hasta;
+            }
+            m_avance.notify_all();
+            desde = hasta;
+            antes = ahora;
+        }
+    }
+
+    static constexpr long kPausaNs = 1000000;
+    std::mutex m_cerrojo;
+    std::condition_variable m_avance;
+    std::vector<std::pair<qint64, qint64>> m_lapsos;
+    qint64 m_visto = 0;
+    bool m_fin = false;
+    std::thread m_hilo; // last: it starts once the rest exists
+};
+
 // The longest time between two beats of a 1 ms timer while it lives, less
-// what the thread spent waiting for a processor meanwhile: a busy machine
-// delays the beats, but only TQX's own work or waits are TQX's. Less its
-// own work too, what is left is how long it was blocked: in a slow machine,
-// such as an emulated one, that alone tells a wait from work.
+// what the thread spent waiting for a processor meanwhile and less the
+// machine's absences: a busy or emulated machine delays the beats, but only
+// TQX's own work or waits are TQX's. Less its own work too, what is left is
+// how long it was blocked: in a slow machine that alone tells a wait from
+// work. The window's thread is kept on one processor meanwhile, where the
+// absences are watched.
 class Latido
 {
 public:
     Latido()
     {
+        const int procesador = qMax(0, ::sched_getcpu());
+        ::pthread_getaffinity_np(::pthread_self(), sizeof m_afinidad, &m_afinidad);
+        cpu_set_t uno;
+        CPU_ZERO(&uno);
+        CPU_SET(procesador, &uno);
+        ::pthread_setaffinity_np(::pthread_self(), sizeof uno, &uno);
+        m_ausencias = std::make_unique<Ausencias>(procesador);
         m_reloj.setTimerType(Qt::PreciseTimer);
         m_reloj.setInterval(1);
-        QObject::connect(&m_reloj, &QTimer::timeout, [this] { Medir(true); });
+        QObject::connect(&m_reloj, &QTimer::timeout, [this] { Medir(); });
         m_antes = LeerPlanificacion();
-        m_desde.start();
+        m_desde = AhoraNs();
         m_reloj.start();
     }
+    ~Latido() { ::pthread_setaffinity_np(::pthread_self(), sizeof m_afinidad, &m_afinidad); }
+    Latido(const Latido &) = delete;
+    Latido &operator=(const Latido &) = delete;
+
     qint64 PeorMs()
     {
-        Medir(false);
+        Evaluar();
         return m_peor / 1000000;
     }
     // The same, with the processor's wait left in: what a user would feel.
     qint64 PeorCrudoMs()
     {
-        Medir(false);
+        Evaluar();
         return m_peorCrudo / 1000000;
     }
     qint64 PeorBloqueoMs()
     {
-        Medir(false);
+        Evaluar();
         return m_peorBloqueo / 1000000;
+    }
+    // How long the machine was away, in all.
+    qint64 AusenteMs()
+    {
+        Evaluar();
+        return m_ausente / 1000000;
     }
 
 private:
-    void Medir(bool reiniciar)
+    // A gap between two beats, as the thread's own figures tell it.
+    struct Hueco {
+        qint64 desde;
+        qint64 hasta;
+        qint64 crudo;
+        qint64 sinEspera; // less the wait for a processor
+        qint64 corrio;
+    };
+
+    void Medir()
     {
         const Planificacion ahora = LeerPlanificacion();
-        const qint64 crudo = m_desde.nsecsElapsed();
-        const qint64 hueco = crudo - (ahora.esperoProcesador - m_antes.esperoProcesador);
-        m_peorCrudo = qMax(m_peorCrudo, crudo);
-        m_peor = qMax(m_peor, hueco);
-        m_peorBloqueo = qMax(m_peorBloqueo, hueco - (ahora.corrio - m_antes.corrio));
-        if (reiniciar) {
-            m_desde.start();
-            m_antes = ahora;
-        }
+        const qint64 hasta = AhoraNs();
+        const Hueco hueco{m_desde, hasta, hasta - m_desde,
+                          hasta - m_desde - (ahora.esperoProcesador - m_antes.esperoProcesador),
+                          ahora.corrio - m_antes.corrio};
+        m_peorCrudo = qMax(m_peorCrudo, hueco.crudo);
+        // Only a gap longer than a lapse the watcher keeps is worth asking about.
+        if (hueco.sinEspera > Ausencias::kUmbralNs)
+            m_largos.push_back(hueco);
+        else
+            Contar(hueco, 0);
+        m_desde = hasta;
+        m_antes = ahora;
     }
 
+    // The machine's absence is taken off each gap. Off the time blocked, as
+    // much of it is taken inside the thread's run as fits there: an absence
+    // while the thread ran counts as its run, which is taken off already.
+    void Contar(const Hueco &hueco, qint64 ausente)
+    {
+        m_ausente += ausente;
+        m_peor = qMax(m_peor, hueco.sinEspera - ausente);
+        m_peorBloqueo = qMax(m_peorBloqueo, hueco.sinEspera - qMax(hueco.corrio, ausente));
+    }
+
+    // The first figure read ends the measure.
+    void Evaluar()
+    {
+        if (!m_reloj.isActive())
+            return;
+        m_reloj.stop();
+        Medir();
+        for (const Hueco &hueco : m_largos)
+            Contar(hueco, m_ausencias->Durante(hueco.desde, hueco.hasta));
+        m_largos.clear();
+    }
+
+    cpu_set_t m_afinidad;
+    std::unique_ptr<Ausencias> m_ausencias;
     QTimer m_reloj;
-    QElapsedTimer m_desde;
+    qint64 m_desde = 0;
     Planificacion m_antes;
+    std::vector<Hueco> m_largos;
     qint64 m_peorCrudo = 0;
     qint64 m_peor = 0;
     qint64 m_peorBloqueo = 0;
+    qint64 m_ausente = 0;
 };
 
 // Runs the event loop until `listo` holds, looking at every turn, or until
 // `ms` passed. QTest's own waits sleep 10 ms between turns, which the
-// heartbeat would take for a stall.
+// heartbeat would take for a stall; without `listo`, the loop sleeps until
+// the time is up, and takes no processor of its own.
 inline bool Girar(int ms, const std::function<bool()> &listo = nullptr)
 {
     QEventLoop bucle;
     QTimer mirar;
     QObject::connect(&mirar, &QTimer::timeout, &bucle, [&] {
-        if (listo && listo())
+        if (listo())
             bucle.quit();
     });
     QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
-    mirar.start(1);
+    if (listo)
+        mirar.start(1);
     bucle.exec();
     return listo && listo();
 }

@@ -24,6 +24,11 @@
 #include <memory>
 #include <utility>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -50,7 +55,8 @@ private Q_SLOTS:
     void alEmpezar();
     void alEnviar();
     void alCerrarConLaLineaLlena();
-    void unaEsperaDeVerdadSeVe();
+    void laMedida_data();
+    void laMedida();
 
 private:
     void Abrir();
@@ -143,14 +149,52 @@ void PruebaSinEsperas::alCerrarConLaLineaLlena()
     QVERIFY(m_mensajes->mensajes[0].first.startsWith(u"Se descartaron 100 bytes"_s));
 }
 
-void PruebaSinEsperas::unaEsperaDeVerdadSeVe()
+// The measure itself. A thread that sleeps is not waiting for a processor,
+// so a real 30 ms wait goes over the limit, loaded machine or not. A machine
+// that stops, as an emulated one does when its host does not run it, is not
+// TQX's: here the whole process is stopped for 50 ms, as the host would.
+void PruebaSinEsperas::laMedida_data()
 {
-    // The measure itself: a thread that sleeps is not waiting for a
-    // processor, so a real 30 ms wait counts whole, loaded machine or not.
+    QTest::addColumn<bool>("esperar"); // or be stopped
+    QTest::newRow("una espera de verdad pasa del límite") << true;
+    QTest::newRow("la máquina detenida no es de TQX") << false;
+}
+
+void PruebaSinEsperas::laMedida()
+{
+    QFETCH(bool, esperar);
     Latido latido;
-    QTimer::singleShot(5, [] { QThread::msleep(30); });
-    Girar(60);
-    QVERIFY2(latido.PeorMs() >= 30, qPrintable(u"%1 ms"_s.arg(latido.PeorMs())));
+    pid_t detenedor = -1;
+    QTimer::singleShot(5, [&] {
+        if (esperar) {
+            QThread::msleep(30);
+            return;
+        }
+        detenedor = ::fork();
+        if (detenedor == 0) {
+            const timespec pausa{0, 50000000};
+            ::kill(::getppid(), SIGSTOP);
+            ::nanosleep(&pausa, nullptr);
+            ::kill(::getppid(), SIGCONT);
+            ::_exit(0);
+        }
+    });
+    Girar(100);
+    if (detenedor > 0)
+        ::waitpid(detenedor, nullptr, 0);
+    const QString cifras
+        = u"%1 ms; %2 ms bloqueado; %3 ms como se sintió; %4 ms ausente"_s.arg(latido.PeorMs())
+              .arg(latido.PeorBloqueoMs())
+              .arg(latido.PeorCrudoMs())
+              .arg(latido.AusenteMs());
+    if (esperar) {
+        QVERIFY2(latido.PeorMs() > EsperaMaximaMs && latido.PeorBloqueoMs() > EsperaMaximaMs,
+                 qPrintable(cifras));
+    } else {
+        QVERIFY2(latido.PeorCrudoMs() >= 50, qPrintable(cifras));
+        QVERIFY2(latido.PeorMs() <= EsperaMaximaMs && latido.PeorBloqueoMs() <= EsperaMaximaMs,
+                 qPrintable(cifras));
+    }
 }
 
 QTEST_MAIN(PruebaSinEsperas)

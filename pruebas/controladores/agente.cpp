@@ -207,7 +207,7 @@ private:
         QSignalSpy soltado(m_ventana.findChild<PuertoSerie *>(u"MSComm1"_s), &PuertoSerie::Soltado);
         QTest::mouseClick(caja->findChild<QPushButton *>(u"BtnDescartar"_s), Qt::LeftButton);
         Hasta([&] { return Control<QComboBox>(u"CmbPuerto"_s)->isVisible() && !soltado.isEmpty(); }, 30000);
-        return {{u"bloqueoMs"_s, latido.PeorBloqueoMs()}};
+        return {{u"bloqueoMs"_s, latido.PeorBloqueoMs()}, {u"ausenteMs"_s, latido.AusenteMs()}};
     }
 
     // What each number of the open port list says, as its tooltip shows it
@@ -225,11 +225,13 @@ private:
     }
 
     // The event loop runs for `ms`, as the window does while the user looks;
-    // the processor time it took says whether anything spins meanwhile.
+    // the processor time it took says whether anything spins meanwhile. Not
+    // QTest::qWait, which turns the loop every 10 ms (qtestsupport_core):
+    // 1 % of a processor here, and a tenth of one in an emulated guest.
     QJsonObject Esperar(int ms)
     {
         const qint64 antes = TiempoProcesador();
-        QTest::qWait(ms);
+        Girar(ms);
         return {{u"procesadorMs"_s, TiempoProcesador() - antes}};
     }
 

@@ -125,8 +125,10 @@ private:
     // Polls the technician's window for up to `ms` until a box came.
     QJsonObject EsperarMensaje(int ms);
     QByteArray Usbmon();
+    bool Reenchufar();
 
     Invitado m_invitado;
+    bool m_ftdiFuera = false; // unplugged by a case
     QByteArray m_usbmon;
     qsizetype m_marcaUsbmon = 0;
 };
@@ -145,7 +147,8 @@ void PruebaControladores::initTestCase()
     }
 }
 
-// Each case starts at the lists, whatever the one before left.
+// Each case starts at the lists, with the adapter plugged in, whatever the
+// one before left: a case that fails does not take the next ones with it.
 void PruebaControladores::init()
 {
     for (Canal *canal : {&m_invitado.Tecnico, &m_invitado.Otro}) {
@@ -156,6 +159,26 @@ void PruebaControladores::init()
             estado = canal->Pedir(Orden(u"descartar"_s));
         QVERIFY(estado.value(u"configuracion"_s).toBool());
     }
+    if (m_ftdiFuera)
+        QVERIFY(Reenchufar());
+}
+
+// The FTDI adapter plugged back in, until the window lists it as port 3.
+bool PruebaControladores::Reenchufar()
+{
+    if (!m_invitado.Qmp.Ejecutar(u"device_add"_s, m_invitado.AdaptadorFtdi()).contains(u"return"_s))
+        return false;
+    m_ftdiFuera = false;
+    return QTest::qWaitFor(
+        [this] {
+            return m_invitado.Tecnico.Pedir(Orden(u"puertos"_s))
+                .value(u"descripciones"_s)
+                .toArray()
+                .at(2)
+                .toString()
+                .startsWith(u"/dev/ttyUSB0 "_s);
+        },
+        30000);
 }
 
 // The columns of a family's table, and the rows that every port refuses
@@ -375,6 +398,7 @@ void PruebaControladores::desenchufarElAdaptador()
         tecnico.Escribir({{u"orden"_s, u"probar"_s}, {u"veces"_s, paginas}});
     QVERIFY(m_invitado.Qmp.Ejecutar(u"device_del"_s, {{u"id"_s, u"ftdi"_s}}).contains(u"return"_s));
     QVERIFY(m_invitado.Qmp.Esperar(u"DEVICE_DELETED"_s, 30000));
+    m_ftdiFuera = true;
     if (paginas > 0)
         mensajes << Mensajes(tecnico.Leer(120000));
     if (mensajes.isEmpty())
@@ -388,18 +412,12 @@ void PruebaControladores::desenchufarElAdaptador()
     QVERIFY(!despues.value(u"abierto"_s).toBool());
     // Two seconds of the window after the loss: a loop that retries the
     // gone device would take most of them.
+    qInfo("procesador en 2 s tras desenchufar: %d ms", despues.value(u"procesadorMs"_s).toInt());
     QVERIFY2(despues.value(u"procesadorMs"_s).toInt() < 200,
              qPrintable(u"%1 ms de procesador"_s.arg(despues.value(u"procesadorMs"_s).toInt())));
     m_invitado.Ftdi.LeerDurante(200);
 
-    QVERIFY(m_invitado.Qmp.Ejecutar(u"device_add"_s, m_invitado.AdaptadorFtdi()).contains(u"return"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(tecnico.Pedir(Orden(u"puertos"_s))
-                                 .value(u"descripciones"_s)
-                                 .toArray()
-                                 .at(2)
-                                 .toString()
-                                 .startsWith(u"/dev/ttyUSB0 "_s),
-                             30000);
+    QVERIFY(Reenchufar());
     const QJsonObject otraVez = tecnico.Pedir(Elegir(linea));
     QVERIFY2(otraVez.value(u"abierto"_s).toBool(), qPrintable(Mensajes(otraVez).join(u'\n')));
     QVERIFY(Mensajes(tecnico.Pedir(Enviar(kComando))).isEmpty());
@@ -430,6 +448,8 @@ void PruebaControladores::equipoQueDejaDeLeer()
     QCOMPARE(mensajes.size(), 1);
     // The UART's FIFO cannot empty, and the driver waits for it when the
     // port drains and when it closes: never on the window's thread.
+    qInfo("la ventana esperó %d ms; la máquina estuvo ausente %d ms",
+          descartado.value(u"bloqueoMs"_s).toInt(), descartado.value(u"ausenteMs"_s).toInt());
     QVERIFY2(descartado.value(u"bloqueoMs"_s).toInt() <= 20,
              qPrintable(u"la ventana esperó %1 ms"_s.arg(descartado.value(u"bloqueoMs"_s).toInt())));
     const QRegularExpressionMatch descartados
