@@ -8,12 +8,15 @@
 #include <QFile>
 #include <QList>
 #include <QObject>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QtGlobal>
 
 #include <pthread.h>
 #include <sched.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -59,11 +62,14 @@ inline qint64 AhoraNs()
 // at a time: where it wakes later than its sleep, its run and its own wait
 // for that processor explain, nothing on that processor could run. Lapses
 // under 2 ms, which the timer's own slack makes, are left in the measure.
+// At each beat it also notes where in the kernel the window's thread sleeps,
+// so that a stall can be told by its name.
 class Ausencias
 {
 public:
-    explicit Ausencias(int procesador)
-        : m_hilo([this, procesador] { Vigilar(procesador); })
+    Ausencias(int procesador, pid_t vigilado)
+        : m_donde(QStringLiteral("/proc/self/task/%1/wchan").arg(vigilado))
+        , m_hilo([this, procesador] { Vigilar(procesador); })
     {}
     ~Ausencias()
     {
@@ -90,6 +96,18 @@ public:
         return total;
     }
 
+    // Where the window's thread was seen sleeping in [desde, hasta), in order.
+    QStringList Donde(qint64 desde, qint64 hasta)
+    {
+        const std::lock_guard cerrojo(m_cerrojo);
+        QStringList nombres;
+        for (const auto &[cuando, nombre] : m_sueno) {
+            if (cuando >= desde && cuando < hasta && !nombres.contains(nombre))
+                nombres << nombre;
+        }
+        return nombres;
+    }
+
 private:
     void Vigilar(int procesador)
     {
@@ -109,6 +127,10 @@ private:
             ::nanosleep(&pausa, nullptr);
             const Planificacion ahora = LeerPlanificacion();
             const qint64 hasta = AhoraNs();
+            QFile donde(m_donde);
+            // "0" while it runs.
+            const QString nombre
+                = donde.open(QIODevice::ReadOnly) ? QString::fromLatin1(donde.readAll()) : QString();
             const qint64 esperoProcesador = ahora.esperoProcesador - antes.esperoProcesador;
             const qint64 tarde = hasta - desde - kPausaNs - esperoProcesador - (ahora.corrio - antes.corrio);
             {
@@ -117,6 +139,9 @@ private:
                 // its wait for the processor.
                 if (tarde > kUmbralNs)
                     m_lapsos.emplace_back(hasta - esperoProcesador - tarde, hasta - esperoProcesador);
+                if (!nombre.isEmpty() && nombre != u"0"
+                    && (m_sueno.empty() || m_sueno.back().second != nombre))
+                    m_sueno.emplace_back(hasta, nombre);
                 m_visto = hasta;
             }
             m_avance.notify_all();
@@ -126,9 +151,11 @@ private:
     }
 
     static constexpr long kPausaNs = 1000000;
+    const QString m_donde;
     std::mutex m_cerrojo;
     std::condition_variable m_avance;
     std::vector<std::pair<qint64, qint64>> m_lapsos;
+    std::vector<std::pair<qint64, QString>> m_sueno; // each change of where it sleeps
     qint64 m_visto = 0;
     bool m_fin = false;
     std::thread m_hilo; // last: it starts once the rest exists
@@ -152,7 +179,7 @@ public:
         CPU_ZERO(&uno);
         CPU_SET(procesador, &uno);
         ::pthread_setaffinity_np(::pthread_self(), sizeof uno, &uno);
-        m_ausencias = std::make_unique<Ausencias>(procesador);
+        m_ausencias = std::make_unique<Ausencias>(procesador, ::gettid());
         m_reloj.setTimerType(Qt::PreciseTimer);
         m_reloj.setInterval(1);
         QObject::connect(&m_reloj, &QTimer::timeout, [this] { Medir(); });
@@ -185,6 +212,14 @@ public:
     {
         Evaluar();
         return m_ausente / 1000000;
+    }
+    // Where the thread slept in the gap where it was blocked longest: the
+    // event loop's own poll, and whatever held it besides.
+    QString Donde()
+    {
+        Evaluar();
+        const QStringList donde = m_ausencias->Donde(m_peorHueco.first, m_peorHueco.second);
+        return donde.isEmpty() ? QStringLiteral("ningún lugar visto") : donde.join(QStringLiteral(", "));
     }
 
 private:
@@ -221,7 +256,11 @@ private:
     {
         m_ausente += ausente;
         m_peor = qMax(m_peor, hueco.sinEspera - ausente);
-        m_peorBloqueo = qMax(m_peorBloqueo, hueco.sinEspera - qMax(hueco.corrio, ausente));
+        const qint64 bloqueo = hueco.sinEspera - qMax(hueco.corrio, ausente);
+        if (bloqueo > m_peorBloqueo) {
+            m_peorBloqueo = bloqueo;
+            m_peorHueco = {hueco.desde, hueco.hasta};
+        }
     }
 
     // The first figure read ends the measure.
@@ -246,6 +285,7 @@ private:
     qint64 m_peor = 0;
     qint64 m_peorBloqueo = 0;
     qint64 m_ausente = 0;
+    std::pair<qint64, qint64> m_peorHueco;
 };
 
 // Runs the event loop until `listo` holds, looking at every turn, or until

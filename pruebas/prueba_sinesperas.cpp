@@ -104,7 +104,7 @@ void PruebaSinEsperas::alEmpezar()
     Abrir();
     Latido latido;
     Girar(300);
-    QVERIFY2(SinEsperas(latido), qPrintable(u"%1 ms"_s.arg(latido.PeorMs())));
+    QVERIFY2(SinEsperas(latido), qPrintable(u"%1 ms, en %2"_s.arg(latido.PeorMs()).arg(latido.Donde())));
 }
 
 void PruebaSinEsperas::alEnviar()
@@ -120,7 +120,7 @@ void PruebaSinEsperas::alEnviar()
         Girar(5);
     }
     QCOMPARE(m_linea->Leer(80), QByteArray("ABCD").repeated(20));
-    QVERIFY2(SinEsperas(latido), qPrintable(u"%1 ms"_s.arg(latido.PeorMs())));
+    QVERIFY2(SinEsperas(latido), qPrintable(u"%1 ms, en %2"_s.arg(latido.PeorMs()).arg(latido.Donde())));
 }
 
 void PruebaSinEsperas::alCerrarConLaLineaLlena()
@@ -144,7 +144,7 @@ void PruebaSinEsperas::alCerrarConLaLineaLlena()
     QTest::mouseClick(caja->findChild<QPushButton *>(u"BtnDescartar"_s), Qt::LeftButton);
     QVERIFY(Girar(5000, [&] { return !m_ventana->Estado().PuertoAbierto; }));
     Girar(50);
-    QVERIFY2(SinEsperas(latido), qPrintable(u"%1 ms"_s.arg(latido.PeorMs())));
+    QVERIFY2(SinEsperas(latido), qPrintable(u"%1 ms, en %2"_s.arg(latido.PeorMs()).arg(latido.Donde())));
     QCOMPARE(m_mensajes->mensajes.size(), 1);
     QVERIFY(m_mensajes->mensajes[0].first.startsWith(u"Se descartaron 100 bytes"_s));
 }
@@ -183,10 +183,12 @@ void PruebaSinEsperas::laMedida()
     if (detenedor > 0)
         ::waitpid(detenedor, nullptr, 0);
     const QString cifras
-        = u"%1 ms; %2 ms bloqueado; %3 ms como se sintió; %4 ms ausente"_s.arg(latido.PeorMs())
+        = u"%1 ms; %2 ms bloqueado, en %3; %4 ms como se sintió; %5 ms ausente"_s.arg(latido.PeorMs())
               .arg(latido.PeorBloqueoMs())
+              .arg(latido.Donde())
               .arg(latido.PeorCrudoMs())
               .arg(latido.AusenteMs());
+    qInfo("%s", qPrintable(cifras));
     if (esperar) {
         QVERIFY2(latido.PeorMs() > EsperaMaximaMs && latido.PeorBloqueoMs() > EsperaMaximaMs,
                  qPrintable(cifras));

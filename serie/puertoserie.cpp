@@ -12,7 +12,7 @@
 #include "registro.h"
 #include "vaciado.h"
 
-#include <QThread>
+#include <QObject>
 
 #include <poll.h>
 #include <sys/file.h>
@@ -21,9 +21,27 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 namespace {
+
+// Runs `trabajo` on a thread of its own, and then `hecho` on `receptor`'s
+// thread, unless `receptor` is gone by then. Not on a QThread: deleting one
+// whose finished() has just come waits for the rest of its ending there
+// (~QThread, qthread.cpp), and the window's thread must not wait for it.
+template <typename Trabajo, typename Hecho>
+void EnHiloPropio(QObject *receptor, Trabajo trabajo, Hecho hecho)
+{
+    // Deleted on this thread when the work is done, which is how the end
+    // comes back here.
+    auto *aviso = new QObject;
+    QObject::connect(aviso, &QObject::destroyed, receptor, std::move(hecho));
+    std::thread([aviso, trabajo = std::move(trabajo)]() mutable {
+        trabajo();
+        aviso->deleteLater();
+    }).detach();
+}
 
 // An error that only says to try again. Anything else, or end of file, is
 // a hang-up: EIO on the slave of a pseudo-terminal whose master went away.
@@ -368,16 +386,16 @@ void PuertoSerie::EmpezarDrenaje()
         return;
     }
     m_drenaje = Drenaje::EnCurso;
-    QThread *hilo = QThread::create([copia] {
-        LineaTerminal::Drenar(copia);
-        ::close(copia);
-    });
-    connect(hilo, &QThread::finished, this, [this, tanda = m_tanda] {
-        if (tanda == m_tanda && m_drenaje == Drenaje::EnCurso)
-            m_drenaje = Drenaje::Terminado;
-    });
-    connect(hilo, &QThread::finished, hilo, &QObject::deleteLater);
-    hilo->start();
+    EnHiloPropio(
+        this,
+        [copia] {
+            LineaTerminal::Drenar(copia);
+            ::close(copia);
+        },
+        [this, tanda = m_tanda] {
+            if (tanda == m_tanda && m_drenaje == Drenaje::EnCurso)
+                m_drenaje = Drenaje::Terminado;
+        });
 }
 
 void PuertoSerie::Descartar()
@@ -416,13 +434,13 @@ void PuertoSerie::Soltar(bool enseguida, const QByteArray &resto, QDeadlineTimer
             // has sent what it holds, or gives up after a while: here it
             // waits on a thread of its own.
             ++m_soltando;
-            QThread *hilo = QThread::create(LiberarBloqueando, descriptor, resto, plazo, bloqueo);
-            connect(hilo, &QThread::finished, this, [this] {
-                --m_soltando;
-                Q_EMIT Soltado();
-            });
-            connect(hilo, &QThread::finished, hilo, &QObject::deleteLater);
-            hilo->start();
+            EnHiloPropio(
+                this,
+                [descriptor, resto, plazo, bloqueo] { LiberarBloqueando(descriptor, resto, plazo, bloqueo); },
+                [this] {
+                    --m_soltando;
+                    Q_EMIT Soltado();
+                });
             return;
         }
         ::close(descriptor);

@@ -207,7 +207,9 @@ private:
         QSignalSpy soltado(m_ventana.findChild<PuertoSerie *>(u"MSComm1"_s), &PuertoSerie::Soltado);
         QTest::mouseClick(caja->findChild<QPushButton *>(u"BtnDescartar"_s), Qt::LeftButton);
         Hasta([&] { return Control<QComboBox>(u"CmbPuerto"_s)->isVisible() && !soltado.isEmpty(); }, 30000);
-        return {{u"bloqueoMs"_s, latido.PeorBloqueoMs()}, {u"ausenteMs"_s, latido.AusenteMs()}};
+        return {{u"bloqueoMs"_s, latido.PeorBloqueoMs()},
+                {u"ausenteMs"_s, latido.AusenteMs()},
+                {u"donde"_s, latido.Donde()}};
     }
 
     // What each number of the open port list says, as its tooltip shows it

@@ -448,10 +448,12 @@ void PruebaControladores::equipoQueDejaDeLeer()
     QCOMPARE(mensajes.size(), 1);
     // The UART's FIFO cannot empty, and the driver waits for it when the
     // port drains and when it closes: never on the window's thread.
-    qInfo("la ventana esperó %d ms; la máquina estuvo ausente %d ms",
-          descartado.value(u"bloqueoMs"_s).toInt(), descartado.value(u"ausenteMs"_s).toInt());
-    QVERIFY2(descartado.value(u"bloqueoMs"_s).toInt() <= 20,
-             qPrintable(u"la ventana esperó %1 ms"_s.arg(descartado.value(u"bloqueoMs"_s).toInt())));
+    const QString espera = u"la ventana esperó %1 ms (en %2); la máquina estuvo ausente %3 ms"_s
+                               .arg(descartado.value(u"bloqueoMs"_s).toInt())
+                               .arg(descartado.value(u"donde"_s).toString())
+                               .arg(descartado.value(u"ausenteMs"_s).toInt());
+    qInfo("%s", qPrintable(espera));
+    QVERIFY2(descartado.value(u"bloqueoMs"_s).toInt() <= 20, qPrintable(espera));
     const QRegularExpressionMatch descartados
         = QRegularExpression(u"^Se descartaron (\\d+) bytes que no se habían enviado al puerto 1 "_s)
               .match(mensajes[0]);
