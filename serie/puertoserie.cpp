@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -37,10 +38,17 @@ void EnHiloPropio(QObject *receptor, Trabajo trabajo, Hecho hecho)
     // comes back here.
     auto *aviso = new QObject;
     QObject::connect(aviso, &QObject::destroyed, receptor, std::move(hecho));
-    std::thread([aviso, trabajo = std::move(trabajo)]() mutable {
+    auto hilo = [aviso, trabajo = std::move(trabajo)]() mutable {
         trabajo();
         aviso->deleteLater();
-    }).detach();
+    };
+    try {
+        std::thread(hilo).detach();
+    } catch (const std::system_error &) {
+        // No thread to be had: the work is done here, late, but nothing it
+        // holds is kept.
+        hilo();
+    }
 }
 
 // An error that only says to try again. Anything else, or end of file, is
