@@ -66,11 +66,10 @@ void PruebaBloqueo::quienPuedeBorrarUnBloqueo()
     QCOMPARE(bloqueos[0].pid, muerto.Pid());
     QCOMPARE(bloqueos[0].borrable, borrable);
     // Stale: TQX removes it where it may, and otherwise says how.
-    const std::optional<ErrorPuerto> rechazo = RechazoPorBloqueo(bloqueos, archivo, QStringLiteral("1"));
+    const std::optional<QString> rechazo = RechazoPorBloqueo(bloqueos, archivo, QStringLiteral("1"));
     QCOMPARE(!rechazo, borrable);
     if (rechazo)
-        QVERIFY2(rechazo->Descripcion().contains(QStringLiteral("«sudo rm %1»").arg(archivo)),
-                 qPrintable(rechazo->Descripcion()));
+        QVERIFY2(rechazo->contains(QStringLiteral("«sudo rm %1»").arg(archivo)), qPrintable(*rechazo));
 }
 
 QTEST_GUILESS_MAIN(PruebaBloqueo)

@@ -60,8 +60,7 @@ void PruebaDiagnostico::diagnosticoDeApertura()
     EstadoRuta ruta;
     ruta.sinPermiso = sinPermiso;
     ruta.grupo = QStringLiteral("dialout");
-    QCOMPARE(DiagnosticarApertura(codigo, ruta, QStringLiteral("2 (/nodo/ttyUSB0)")).Descripcion(),
-             descripcion);
+    QCOMPARE(DiagnosticarApertura(codigo, ruta, QStringLiteral("2 (/nodo/ttyUSB0)")), descripcion);
 }
 
 void PruebaDiagnostico::carpetaDeBloqueoQueNoLoToma_data()
@@ -83,8 +82,8 @@ void PruebaDiagnostico::carpetaDeBloqueoQueNoLoToma()
 {
     QFETCH(int, codigo);
     QFETCH(QString, descripcion);
-    QCOMPARE(SinBloqueo(codigo, QStringLiteral("/run/lock/LCK..ttyUSB0"), QStringLiteral("2 (/nodo/ttyUSB0)"))
-                 .Descripcion(),
+    QCOMPARE(SinBloqueo(codigo, QStringLiteral("/run/lock/LCK..ttyUSB0"),
+                        QStringLiteral("2 (/nodo/ttyUSB0)")),
              descripcion);
 }
 
@@ -112,12 +111,12 @@ void PruebaDiagnostico::bloqueoQueSobro()
     bloqueo.pid = 4321;
     bloqueo.dueno = 0; // root, whose name every machine's own files have
     bloqueo.borrable = borrable;
-    const std::optional<ErrorPuerto> rechazo
+    const std::optional<QString> rechazo
         = RechazoPorBloqueo({bloqueo}, QStringLiteral("/run/lock/LCK..ttyUSB0"),
                             QStringLiteral("2 (/nodo/ttyUSB0)"));
     QCOMPARE(rechazo.has_value(), rechaza);
     if (rechaza)
-        QCOMPARE(rechazo->Descripcion(),
+        QCOMPARE(*rechazo,
                  u"Ningún programa usa el puerto 2 (/nodo/ttyUSB0), pero su archivo de bloqueo "
                  "/run/lock/LCK..ttyUSB0 quedó de un proceso que ya no existe (proceso 4321). El archivo es "
                  "de «root» y este usuario no puede borrarlo: bórrelo con «sudo rm /run/lock/LCK..ttyUSB0» y "

@@ -43,38 +43,37 @@ QString Proceso(qint64 pid, const QString &nombre)
 }
 
 // What stands in the way of any program, whoever holds it.
-std::optional<ErrorPuerto> Obstaculo(const Bloqueo &bloqueo, const QString &puerto)
+std::optional<QString> Obstaculo(const Bloqueo &bloqueo, const QString &puerto)
 {
     switch (bloqueo.tipo) {
     case Bloqueo::Tipo::Vivo:
     case Bloqueo::Tipo::Abandonado:
         return std::nullopt;
     case Bloqueo::Tipo::Zombi:
-        return ErrorPuerto(QStringLiteral("El puerto %1 está tomado por el archivo de bloqueo %2 del "
-                                          "proceso %3, que ya terminó pero su proceso padre (%4) todavía "
-                                          "no lo recogió. Cierre ese programa, o borre el archivo con "
-                                          "«%5», y vuelva a intentar.")
-                               .arg(puerto, bloqueo.archivo)
-                               .arg(bloqueo.pid)
-                               .arg(Proceso(bloqueo.padre, bloqueo.nombrePadre), OrdenParaBorrar(bloqueo)));
+        return QStringLiteral("El puerto %1 está tomado por el archivo de bloqueo %2 del "
+                              "proceso %3, que ya terminó pero su proceso padre (%4) todavía "
+                              "no lo recogió. Cierre ese programa, o borre el archivo con "
+                              "«%5», y vuelva a intentar.")
+            .arg(puerto, bloqueo.archivo)
+            .arg(bloqueo.pid)
+            .arg(Proceso(bloqueo.padre, bloqueo.nombrePadre), OrdenParaBorrar(bloqueo));
     case Bloqueo::Tipo::SinNumero:
-        return ErrorPuerto(QStringLiteral("El puerto %1 está bloqueado por el archivo %2, que no tiene "
-                                          "número de proceso: no se sabe qué programa lo dejó. Si ningún "
-                                          "programa usa el puerto, borre el archivo con «%3» y vuelva a "
-                                          "intentar.")
-                               .arg(puerto, bloqueo.archivo, OrdenParaBorrar(bloqueo)));
+        return QStringLiteral("El puerto %1 está bloqueado por el archivo %2, que no tiene "
+                              "número de proceso: no se sabe qué programa lo dejó. Si ningún "
+                              "programa usa el puerto, borre el archivo con «%3» y vuelva a "
+                              "intentar.")
+            .arg(puerto, bloqueo.archivo, OrdenParaBorrar(bloqueo));
     case Bloqueo::Tipo::Ilegible:
-        return ErrorPuerto(
-            QStringLiteral("El puerto %1 está bloqueado por el archivo %2, que este usuario "
-                           "no puede leer (es de «%3»): no se sabe qué programa lo dejó. Si "
-                           "ningún programa usa el puerto, borre el archivo con «%4» y "
-                           "vuelva a intentar.")
-                .arg(puerto, bloqueo.archivo, NombreDeUsuario(bloqueo.dueno), OrdenParaBorrar(bloqueo)));
+        return QStringLiteral("El puerto %1 está bloqueado por el archivo %2, que este usuario "
+                              "no puede leer (es de «%3»): no se sabe qué programa lo dejó. Si "
+                              "ningún programa usa el puerto, borre el archivo con «%4» y "
+                              "vuelva a intentar.")
+            .arg(puerto, bloqueo.archivo, NombreDeUsuario(bloqueo.dueno), OrdenParaBorrar(bloqueo));
     case Bloqueo::Tipo::NoEsArchivo:
-        return ErrorPuerto(QStringLiteral("En el lugar del archivo de bloqueo del puerto %1 (%2) hay %3, "
-                                          "no un archivo. TQX no lo abre ni abre el puerto mientras esté "
-                                          "ahí: bórrelo con «%4» y vuelva a intentar.")
-                               .arg(puerto, bloqueo.archivo, bloqueo.clase, OrdenParaBorrar(bloqueo)));
+        return QStringLiteral("En el lugar del archivo de bloqueo del puerto %1 (%2) hay %3, "
+                              "no un archivo. TQX no lo abre ni abre el puerto mientras esté "
+                              "ahí: bórrelo con «%4» y vuelva a intentar.")
+            .arg(puerto, bloqueo.archivo, bloqueo.clase, OrdenParaBorrar(bloqueo));
     }
     return std::nullopt;
 }
@@ -91,68 +90,68 @@ EstadoRuta ConsultarRuta(const QString &ruta)
     return estado;
 }
 
-std::optional<ErrorPuerto> RechazoPorBloqueo(const QList<Bloqueo> &bloqueos, const QString &propio,
-                                             const QString &puerto)
+std::optional<QString> RechazoPorBloqueo(const QList<Bloqueo> &bloqueos, const QString &propio,
+                                         const QString &puerto)
 {
     for (const Bloqueo &bloqueo : bloqueos) {
         if (bloqueo.tipo == Bloqueo::Tipo::Vivo)
             return EnUsoPorOtro(puerto, bloqueo.pid > 0 ? std::optional<qint64>(bloqueo.pid) : std::nullopt);
         if (bloqueo.tipo == Bloqueo::Tipo::Abandonado && bloqueo.archivo == propio && !bloqueo.borrable)
-            return ErrorPuerto(QStringLiteral("Ningún programa usa el puerto %1, pero su archivo de "
-                                              "bloqueo %2 quedó de un proceso que ya no existe "
-                                              "(proceso %3). El archivo es de «%4» y este usuario no "
-                                              "puede borrarlo: bórrelo con «%5» y vuelva a intentar.")
-                                   .arg(puerto, bloqueo.archivo)
-                                   .arg(bloqueo.pid)
-                                   .arg(NombreDeUsuario(bloqueo.dueno), OrdenParaBorrar(bloqueo)));
-        if (std::optional<ErrorPuerto> error = Obstaculo(bloqueo, puerto))
+            return QStringLiteral("Ningún programa usa el puerto %1, pero su archivo de "
+                                  "bloqueo %2 quedó de un proceso que ya no existe "
+                                  "(proceso %3). El archivo es de «%4» y este usuario no "
+                                  "puede borrarlo: bórrelo con «%5» y vuelva a intentar.")
+                .arg(puerto, bloqueo.archivo)
+                .arg(bloqueo.pid)
+                .arg(NombreDeUsuario(bloqueo.dueno), OrdenParaBorrar(bloqueo));
+        if (std::optional<QString> error = Obstaculo(bloqueo, puerto))
             return error;
     }
     return std::nullopt;
 }
 
-ErrorPuerto EnUsoPorOtro(const QString &puerto, std::optional<qint64> pid)
+QString EnUsoPorOtro(const QString &puerto, std::optional<qint64> pid)
 {
     const QString quien = pid ? QStringLiteral(" (proceso %1)").arg(*pid) : QString();
-    return ErrorPuerto(QStringLiteral("El puerto %1 está en uso por otro programa%2. Ciérrelo y vuelva "
-                                      "a intentar.")
-                           .arg(puerto, quien));
+    return QStringLiteral("El puerto %1 está en uso por otro programa%2. Ciérrelo y vuelva "
+                          "a intentar.")
+        .arg(puerto, quien);
 }
 
-ErrorPuerto SinBloqueo(int codigo, const QString &archivo, const QString &puerto)
+QString SinBloqueo(int codigo, const QString &archivo, const QString &puerto)
 {
     if (codigo == ENOSPC || codigo == EDQUOT)
-        return ErrorPuerto(QStringLiteral("TQX no pudo crear el archivo de bloqueo %1 del puerto %2: la "
-                                          "carpeta está llena. Ningún programa tiene el puerto por eso; "
-                                          "libere lugar en la carpeta y vuelva a intentar.")
-                               .arg(archivo, puerto));
-    return ErrorPuerto(QStringLiteral("TQX no pudo crear el archivo de bloqueo %1 del puerto %2: %3")
-                           .arg(archivo, puerto, QString::fromLocal8Bit(std::strerror(codigo))));
+        return QStringLiteral("TQX no pudo crear el archivo de bloqueo %1 del puerto %2: la "
+                              "carpeta está llena. Ningún programa tiene el puerto por eso; "
+                              "libere lugar en la carpeta y vuelva a intentar.")
+            .arg(archivo, puerto);
+    return QStringLiteral("TQX no pudo crear el archivo de bloqueo %1 del puerto %2: %3")
+        .arg(archivo, puerto, QString::fromLocal8Bit(std::strerror(codigo)));
 }
 
-ErrorPuerto DiagnosticarApertura(int codigo, const EstadoRuta &ruta, const QString &puerto)
+QString DiagnosticarApertura(int codigo, const EstadoRuta &ruta, const QString &puerto)
 {
     switch (codigo) {
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        return ErrorPuerto(QStringLiteral("No se encontró el dispositivo del puerto %1: ¿se "
-                                          "desconectó el adaptador?")
-                               .arg(puerto));
+        return QStringLiteral("No se encontró el dispositivo del puerto %1: ¿se "
+                              "desconectó el adaptador?")
+            .arg(puerto);
     case EBUSY:
         // Another program holds it for its own use (TIOCEXCL).
         return EnUsoPorOtro(puerto, std::nullopt);
     case EACCES:
     case EPERM:
         if (ruta.sinPermiso)
-            return ErrorPuerto(QStringLiteral("No tiene permiso para usar el puerto %1. El "
-                                              "dispositivo pertenece al grupo «%2»: agregue su "
-                                              "usuario a ese grupo (sudo usermod -aG %2 $USER) "
-                                              "y vuelva a iniciar la sesión.")
-                                   .arg(puerto, ruta.grupo));
+            return QStringLiteral("No tiene permiso para usar el puerto %1. El "
+                                  "dispositivo pertenece al grupo «%2»: agregue su "
+                                  "usuario a ese grupo (sudo usermod -aG %2 $USER) "
+                                  "y vuelva a iniciar la sesión.")
+                .arg(puerto, ruta.grupo);
         return EnUsoPorOtro(puerto, std::nullopt);
     default:
-        return ErrorPuerto(QStringLiteral("No se pudo abrir el puerto %1: %2")
-                               .arg(puerto, QString::fromLocal8Bit(std::strerror(codigo))));
+        return QStringLiteral("No se pudo abrir el puerto %1: %2")
+            .arg(puerto, QString::fromLocal8Bit(std::strerror(codigo)));
     }
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "bloqueo.h"
-#include "errorpuerto.h"
 
 #include <QList>
 #include <QString>
@@ -20,21 +19,23 @@ struct EstadoRuta {
 // Reads it, without opening the device.
 EstadoRuta ConsultarRuta(const QString &ruta);
 
-// Why the device could not be opened, for the user: from the system's
-// error number `codigo` and what it says of the path. `puerto` names the
-// port.
-ErrorPuerto DiagnosticarApertura(int codigo, const EstadoRuta &ruta, const QString &puerto);
+// Each says what keeps a port from opening, for the user; the port's
+// operation throws it as an ErrorPuerto.
+
+// Why the device could not be opened: from the system's error number
+// `codigo` and what it says of the path. `puerto` names the port.
+QString DiagnosticarApertura(int codigo, const EstadoRuta &ruta, const QString &puerto);
 
 // Another program has the port; its process when it is known.
-ErrorPuerto EnUsoPorOtro(const QString &puerto, std::optional<qint64> pid);
+QString EnUsoPorOtro(const QString &puerto, std::optional<qint64> pid);
 
 // Why the lock files at the port's lock path keep it from being opened:
 // another process, one being made, one that ended but is not reaped, a file
 // with no process number, anything that is no regular file, or a stale
 // lock at `propio`, where TQX makes its own, that this user may not remove.
 // A stale lock elsewhere holds nobody back.
-std::optional<ErrorPuerto> RechazoPorBloqueo(const QList<Bloqueo> &bloqueos, const QString &propio,
-                                             const QString &puerto);
+std::optional<QString> RechazoPorBloqueo(const QList<Bloqueo> &bloqueos, const QString &propio,
+                                         const QString &puerto);
 
 // The folder where TQX makes its lock cannot take it: `codigo` says why.
-ErrorPuerto SinBloqueo(int codigo, const QString &archivo, const QString &puerto);
+QString SinBloqueo(int codigo, const QString &archivo, const QString &puerto);

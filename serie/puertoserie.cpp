@@ -218,8 +218,8 @@ void PuertoSerie::TomarBloqueo()
     const QString archivo = ArchivoDeBloqueo(m_dispositivo->ruta, m_carpetasBloqueo);
     for (int intento = 0; intento < 3; ++intento) {
         const QList<Bloqueo> bloqueos = LeerBloqueos(m_dispositivo->ruta, m_carpetasBloqueo);
-        if (std::optional<ErrorPuerto> rechazo = RechazoPorBloqueo(bloqueos, archivo, NombrePuerto()))
-            throw *rechazo;
+        if (const std::optional<QString> rechazo = RechazoPorBloqueo(bloqueos, archivo, NombrePuerto()))
+            throw ErrorPuerto(*rechazo);
         // A folder where nothing can be made: flock and the exclusive use
         // of the device still keep other programs out.
         if (archivo.isEmpty())
@@ -233,10 +233,10 @@ void PuertoSerie::TomarBloqueo()
             return;
         }
         if (errno != EEXIST)
-            throw SinBloqueo(errno, archivo, NombrePuerto());
+            throw ErrorPuerto(SinBloqueo(errno, archivo, NombrePuerto()));
     }
     // Something keeps appearing there.
-    throw EnUsoPorOtro(NombrePuerto(), std::nullopt);
+    throw ErrorPuerto(EnUsoPorOtro(NombrePuerto(), std::nullopt));
 }
 
 void PuertoSerie::AbrirDispositivo()
@@ -244,7 +244,7 @@ void PuertoSerie::AbrirDispositivo()
     m_descriptor = LineaTerminal::Abrir(m_dispositivo->ruta);
     if (m_descriptor < 0) {
         const int codigo = errno;
-        throw DiagnosticarApertura(codigo, ConsultarRuta(m_dispositivo->ruta), NombrePuerto());
+        throw ErrorPuerto(DiagnosticarApertura(codigo, ConsultarRuta(m_dispositivo->ruta), NombrePuerto()));
     }
     // Nobody else may open it while TQX has it (root still may).
     ::ioctl(m_descriptor, TIOCEXCL);
@@ -260,7 +260,7 @@ void PuertoSerie::TomarFlock()
     // lets them see TQX; it goes with the descriptor when the port closes.
     if (::flock(m_descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
         return;
-    throw EnUsoPorOtro(NombrePuerto(), std::nullopt);
+    throw ErrorPuerto(EnUsoPorOtro(NombrePuerto(), std::nullopt));
 }
 
 void PuertoSerie::ComprobarLinea()
