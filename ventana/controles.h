@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include <QList>
+
 // The main window's controls, in the groups that the procedures of
 // Funciones show, hide and fill. Form1 owns them; each is named as its member.
 
@@ -15,6 +17,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QWidget;
 
 struct GrupoConfiguracion {
     QLabel *LblPuerto;
@@ -50,3 +53,8 @@ struct MenusForm1 {
     QAction *BtnM1Probar;
     QAction *BtnM1Acerca;
 };
+
+// Each group's controls that show and hide together, in the order they are
+// made; the option buttons go with their frame.
+QList<QWidget *> Controles(const GrupoConfiguracion &grupo);
+QList<QWidget *> Controles(const GrupoComando &grupo);

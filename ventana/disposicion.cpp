@@ -3,167 +3,141 @@
 
 #include "disposicion.h"
 
-#include "ventana/estilo/fuentes.h"
 #include "listaeditable.h"
 #include "listapuertos.h"
+#include "ventana/estilo/fuentes.h"
 #include "ventana/estilo/twips.h"
 
+#include <QColor>
 #include <QGroupBox>
-#include <QHash>
 #include <QLabel>
+#include <QLatin1StringView>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
-
-#include <array>
+#include <QString>
 
 namespace {
 
-enum class Clase {
-    Titulo,          // a label of the configuration group: bold, sized to its caption
-    Etiqueta,        // a label in the window's font, sized to its caption
-    Leyenda,         // a label of fixed size whose caption wraps, centred
-    EtiquetaComando, // the red label that shows the pending command
-    Lista,
-    ListaDePuertos,
-    Boton,
-    Texto,
-    Marco,
-    Opcion,
+// A control's place and size, in twips; a label sized to its caption has
+// no size.
+struct Lugar {
+    int izquierda;
+    int arriba;
+    int ancho = 0;
+    int alto = 0;
 };
-
-enum class Grupo { Configuracion, Comando, ModoComando };
-
-struct Control {
-    const char *nombre;
-    Clase clase;
-    const char *texto;                  // UTF-8
-    int izquierda, arriba, ancho, alto; // twips; no size for a label sized to its caption
-    Grupo grupo;
-};
-
-// In the order of creation, which the order of Tab follows.
-constexpr std::array<Control, 22> Controles{{
-    {"LblPuerto", Clase::Titulo, "Puerto", 360, 360, 0, 0, Grupo::Configuracion},
-    {"CmbPuerto", Clase::ListaDePuertos, "", 2040, 360, 1335, 315, Grupo::Configuracion},
-    {"LblVelocidad", Clase::Titulo, "Velocidad", 360, 960, 0, 0, Grupo::Configuracion},
-    {"CmbVelocidad", Clase::Lista, "", 2040, 960, 1335, 315, Grupo::Configuracion},
-    {"LblBitsDatos", Clase::Titulo, "Bits de Datos", 360, 1560, 0, 0, Grupo::Configuracion},
-    {"CmbBitsDatos", Clase::Lista, "", 2040, 1560, 1335, 315, Grupo::Configuracion},
-    {"LblParidad", Clase::Titulo, "Paridad", 3840, 360, 0, 0, Grupo::Configuracion},
-    {"CmbParidad", Clase::Lista, "", 5640, 360, 1455, 315, Grupo::Configuracion},
-    {"LblBitParada", Clase::Titulo, "Bits de Parada", 3840, 960, 0, 0, Grupo::Configuracion},
-    {"CmbBitParada", Clase::Lista, "", 5640, 960, 1455, 315, Grupo::Configuracion},
-    {"BtnAceptarConfiguracion", Clase::Boton, "Aceptar", 4920, 1560, 1095, 375, Grupo::Configuracion},
-    {"LblIngresoComando", Clase::Etiqueta, "Comando:", 360, 480, 0, 0, Grupo::Comando},
-    {"TxtIngresoComando", Clase::Texto, "", 1200, 360, 3855, 375, Grupo::Comando},
-    {"BtnAceptar", Clase::Boton, "Aceptar", 1680, 960, 855, 375, Grupo::Comando},
-    {"BtnCancelar", Clase::Boton, "Cancelar", 3240, 960, 855, 375, Grupo::Comando},
-    {"LblComandoEnviar", Clase::Leyenda, "Comando a enviar:", 120, 1320, 1005, 435, Grupo::Comando},
-    {"LblComando", Clase::EtiquetaComando, "", 1200, 1440, 5130, 300, Grupo::Comando},
-    {"BtnEnviar", Clase::Boton, "Enviar", 2400, 1920, 975, 375, Grupo::Comando},
-    {"FrmModo", Clase::Marco, "Modo Comando", 6480, 240, 1935, 1335, Grupo::Comando},
-    {"OptDecimal", Clase::Opcion, "Decimal", 120, 240, 1215, 375, Grupo::ModoComando},
-    {"OptTexto", Clase::Opcion, "Texto", 120, 720, 735, 195, Grupo::ModoComando},
-    {"OptHex", Clase::Opcion, "Hexadecimal", 120, 1080, 1215, 195, Grupo::ModoComando},
-}};
 
 template <typename T>
-T *Nuevo(QWidget *padre, const Control &control)
+T *Nuevo(QWidget *padre, const char *nombre, const Lugar &lugar)
 {
     auto *creado = new T(padre);
-    creado->setGeometry(Twips(control.izquierda), Twips(control.arriba), Twips(control.ancho),
-                        Twips(control.alto));
+    creado->setObjectName(QLatin1StringView(nombre));
+    creado->setGeometry(Twips(lugar.izquierda), Twips(lugar.arriba), Twips(lugar.ancho), Twips(lugar.alto));
     return creado;
 }
 
-QWidget *Crear(const Control &control, QWidget *padre)
+// A label in the window's font, sized to its caption (UTF-8).
+QLabel *Etiqueta(QWidget *padre, const char *nombre, const char *texto, const Lugar &lugar)
 {
-    const QString texto = QString::fromUtf8(control.texto);
-    switch (control.clase) {
-    case Clase::Titulo:
-    case Clase::Etiqueta: {
-        auto *etiqueta = new QLabel(texto, padre);
-        if (control.clase == Clase::Titulo)
-            etiqueta->setFont(FuenteSans(9.75, true));
-        etiqueta->move(Twips(control.izquierda), Twips(control.arriba));
-        etiqueta->adjustSize();
-        return etiqueta;
-    }
-    case Clase::Leyenda: {
-        auto *leyenda = Nuevo<QLabel>(padre, control);
-        leyenda->setText(texto);
-        leyenda->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        leyenda->setWordWrap(true);
-        return leyenda;
-    }
-    case Clase::EtiquetaComando: {
-        auto *etiqueta = Nuevo<QLabel>(padre, control);
-        // What the user typed is shown as it is, never read as markup.
-        etiqueta->setTextFormat(Qt::PlainText);
-        etiqueta->setFont(FuenteSans(8.25, true));
-        QPalette rojo = etiqueta->palette();
-        rojo.setColor(QPalette::WindowText, QColor(255, 0, 0));
-        etiqueta->setPalette(rojo);
-        return etiqueta;
-    }
-    case Clase::Lista:
-        return Nuevo<ListaEditable>(padre, control);
-    case Clase::ListaDePuertos:
-        return Nuevo<ListaPuertos>(padre, control);
-    case Clase::Boton: {
-        auto *boton = Nuevo<QPushButton>(padre, control);
-        boton->setText(texto);
-        // Enter and Esc press nothing.
-        boton->setAutoDefault(false);
-        boton->setDefault(false);
-        return boton;
-    }
-    case Clase::Texto:
-        return Nuevo<QLineEdit>(padre, control);
-    case Clase::Marco: {
-        auto *marco = Nuevo<QGroupBox>(padre, control);
-        marco->setTitle(texto);
-        marco->hide();
-        return marco;
-    }
-    case Clase::Opcion: {
-        // Option buttons keep their place; a font wider than the original
-        // one may need a little more room for the caption.
-        auto *opcion = Nuevo<QRadioButton>(padre, control);
-        opcion->setText(texto);
-        opcion->resize(opcion->size().expandedTo(opcion->sizeHint()));
-        return opcion;
-    }
-    }
-    return nullptr;
+    auto *etiqueta = Nuevo<QLabel>(padre, nombre, lugar);
+    etiqueta->setText(QString::fromUtf8(texto));
+    etiqueta->adjustSize();
+    return etiqueta;
+}
+
+// A label of the configuration group: bold, sized to its caption.
+QLabel *Titulo(QWidget *padre, const char *nombre, const char *texto, const Lugar &lugar)
+{
+    auto *titulo = Nuevo<QLabel>(padre, nombre, lugar);
+    titulo->setText(QString::fromUtf8(texto));
+    titulo->setFont(FuenteSans(9.75, true));
+    titulo->adjustSize();
+    return titulo;
+}
+
+// A label of fixed size whose caption wraps, centred.
+QLabel *Leyenda(QWidget *padre, const char *nombre, const char *texto, const Lugar &lugar)
+{
+    auto *leyenda = Nuevo<QLabel>(padre, nombre, lugar);
+    leyenda->setText(QString::fromUtf8(texto));
+    leyenda->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    leyenda->setWordWrap(true);
+    return leyenda;
+}
+
+// The red label that shows the pending command.
+QLabel *EtiquetaComando(QWidget *padre, const char *nombre, const Lugar &lugar)
+{
+    auto *etiqueta = Nuevo<QLabel>(padre, nombre, lugar);
+    // What the user typed is shown as it is, never read as markup.
+    etiqueta->setTextFormat(Qt::PlainText);
+    etiqueta->setFont(FuenteSans(8.25, true));
+    QPalette rojo = etiqueta->palette();
+    rojo.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    etiqueta->setPalette(rojo);
+    return etiqueta;
+}
+
+QPushButton *Boton(QWidget *padre, const char *nombre, const char *texto, const Lugar &lugar)
+{
+    auto *boton = Nuevo<QPushButton>(padre, nombre, lugar);
+    boton->setText(QString::fromUtf8(texto));
+    // Enter and Esc press nothing.
+    boton->setAutoDefault(false);
+    boton->setDefault(false);
+    return boton;
+}
+
+QGroupBox *Marco(QWidget *padre, const char *nombre, const char *texto, const Lugar &lugar)
+{
+    auto *marco = Nuevo<QGroupBox>(padre, nombre, lugar);
+    marco->setTitle(QString::fromUtf8(texto));
+    marco->hide();
+    return marco;
+}
+
+QRadioButton *Opcion(QWidget *padre, const char *nombre, const char *texto, const Lugar &lugar)
+{
+    // Option buttons keep their place; a font wider than the original one
+    // may need a little more room for the caption.
+    auto *opcion = Nuevo<QRadioButton>(padre, nombre, lugar);
+    opcion->setText(QString::fromUtf8(texto));
+    opcion->resize(opcion->size().expandedTo(opcion->sizeHint()));
+    return opcion;
 }
 
 } // namespace
 
 ControlesForm1 CrearControlesForm1(QWidget *area)
 {
-    QHash<QString, QWidget *> creados;
-    for (const Control &control : Controles) {
-        QWidget *padre
-            = control.grupo == Grupo::ModoComando ? creados.value(QStringLiteral("FrmModo")) : area;
-        QWidget *creado = Crear(control, padre);
-        creado->setObjectName(QLatin1StringView(control.nombre));
-        creados.insert(creado->objectName(), creado);
-    }
-    const auto tomar = [&creados](const char *nombre) { return creados.value(QLatin1StringView(nombre)); };
-    const auto etiqueta = [&tomar](const char *nombre) { return static_cast<QLabel *>(tomar(nombre)); };
-    const auto lista = [&tomar](const char *nombre) { return static_cast<ListaEditable *>(tomar(nombre)); };
-    const auto boton = [&tomar](const char *nombre) { return static_cast<QPushButton *>(tomar(nombre)); };
-    const auto opcion = [&tomar](const char *nombre) { return static_cast<QRadioButton *>(tomar(nombre)); };
-    return {
-        {etiqueta("LblPuerto"), static_cast<ListaPuertos *>(tomar("CmbPuerto")), etiqueta("LblVelocidad"),
-         lista("CmbVelocidad"), etiqueta("LblBitsDatos"), lista("CmbBitsDatos"), etiqueta("LblParidad"),
-         lista("CmbParidad"), etiqueta("LblBitParada"), lista("CmbBitParada"),
-         boton("BtnAceptarConfiguracion")},
-        {etiqueta("LblIngresoComando"), static_cast<QLineEdit *>(tomar("TxtIngresoComando")),
-         boton("BtnAceptar"), boton("BtnCancelar"), etiqueta("LblComandoEnviar"), etiqueta("LblComando"),
-         boton("BtnEnviar"), static_cast<QGroupBox *>(tomar("FrmModo")), opcion("OptDecimal"),
-         opcion("OptTexto"), opcion("OptHex")},
-    };
+    // In the order of creation, which the order of Tab follows.
+    ControlesForm1 controles{};
+    GrupoConfiguracion &cf = controles.configuracion;
+    cf.LblPuerto = Titulo(area, "LblPuerto", "Puerto", {360, 360});
+    cf.CmbPuerto = Nuevo<ListaPuertos>(area, "CmbPuerto", {2040, 360, 1335, 315});
+    cf.LblVelocidad = Titulo(area, "LblVelocidad", "Velocidad", {360, 960});
+    cf.CmbVelocidad = Nuevo<ListaEditable>(area, "CmbVelocidad", {2040, 960, 1335, 315});
+    cf.LblBitsDatos = Titulo(area, "LblBitsDatos", "Bits de Datos", {360, 1560});
+    cf.CmbBitsDatos = Nuevo<ListaEditable>(area, "CmbBitsDatos", {2040, 1560, 1335, 315});
+    cf.LblParidad = Titulo(area, "LblParidad", "Paridad", {3840, 360});
+    cf.CmbParidad = Nuevo<ListaEditable>(area, "CmbParidad", {5640, 360, 1455, 315});
+    cf.LblBitParada = Titulo(area, "LblBitParada", "Bits de Parada", {3840, 960});
+    cf.CmbBitParada = Nuevo<ListaEditable>(area, "CmbBitParada", {5640, 960, 1455, 315});
+    cf.BtnAceptarConfiguracion = Boton(area, "BtnAceptarConfiguracion", "Aceptar", {4920, 1560, 1095, 375});
+
+    GrupoComando &cm = controles.comando;
+    cm.LblIngresoComando = Etiqueta(area, "LblIngresoComando", "Comando:", {360, 480});
+    cm.TxtIngresoComando = Nuevo<QLineEdit>(area, "TxtIngresoComando", {1200, 360, 3855, 375});
+    cm.BtnAceptar = Boton(area, "BtnAceptar", "Aceptar", {1680, 960, 855, 375});
+    cm.BtnCancelar = Boton(area, "BtnCancelar", "Cancelar", {3240, 960, 855, 375});
+    cm.LblComandoEnviar = Leyenda(area, "LblComandoEnviar", "Comando a enviar:", {120, 1320, 1005, 435});
+    cm.LblComando = EtiquetaComando(area, "LblComando", {1200, 1440, 5130, 300});
+    cm.BtnEnviar = Boton(area, "BtnEnviar", "Enviar", {2400, 1920, 975, 375});
+    cm.FrmModo = Marco(area, "FrmModo", "Modo Comando", {6480, 240, 1935, 1335});
+    cm.OptDecimal = Opcion(cm.FrmModo, "OptDecimal", "Decimal", {120, 240, 1215, 375});
+    cm.OptTexto = Opcion(cm.FrmModo, "OptTexto", "Texto", {120, 720, 735, 195});
+    cm.OptHex = Opcion(cm.FrmModo, "OptHex", "Hexadecimal", {120, 1080, 1215, 195});
+    return controles;
 }

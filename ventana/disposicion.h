@@ -7,8 +7,8 @@
 
 class QWidget;
 
-// The main window's controls, built from one table: name, kind, caption,
-// place and size in twips, and group, in the order they are created.
+// The main window's controls, each made once as its member of its group:
+// its kind, caption, and place and size in twips.
 struct ControlesForm1 {
     GrupoConfiguracion configuracion;
     GrupoComando comando;

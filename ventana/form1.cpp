@@ -75,22 +75,7 @@ Form1::Form1(FuenteDispositivos fuente, QStringList carpetasBloqueo, QWidget *pa
     Conectar();
     Form_Load();
     // With the lists filled, the style in force may need more room.
-    const GrupoConfiguracion &cf = m_configuracion;
-    const GrupoComando &cm = m_comando;
-    const QList<QWidget *> configuracion{cf.LblPuerto,
-                                         cf.CmbPuerto,
-                                         cf.LblVelocidad,
-                                         cf.CmbVelocidad,
-                                         cf.LblBitsDatos,
-                                         cf.CmbBitsDatos,
-                                         cf.LblParidad,
-                                         cf.CmbParidad,
-                                         cf.LblBitParada,
-                                         cf.CmbBitParada,
-                                         cf.BtnAceptarConfiguracion};
-    const QList<QWidget *> comando{cm.LblIngresoComando, cm.TxtIngresoComando, cm.BtnAceptar, cm.BtnCancelar,
-                                   cm.LblComandoEnviar,  cm.LblComando,        cm.BtnEnviar,  cm.FrmModo};
-    AjustarAlEstilo(centralWidget(), {configuracion, comando});
+    AjustarAlEstilo(centralWidget(), {Controles(m_configuracion), Controles(m_comando)});
 }
 
 void Form1::CrearControles()

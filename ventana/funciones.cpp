@@ -6,39 +6,23 @@
 #include "listaeditable.h"
 #include "listapuertos.h"
 
-#include <QGroupBox>
+#include <QAction>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
+#include <QWidget>
 
 #include <algorithm>
 #include <array>
 
 void MostrarModoComando(const GrupoComando &grupo, bool visible)
 {
-    const std::array<QWidget *, 8> controles{grupo.LblIngresoComando, grupo.TxtIngresoComando,
-                                             grupo.BtnAceptar,        grupo.BtnCancelar,
-                                             grupo.LblComandoEnviar,  grupo.LblComando,
-                                             grupo.BtnEnviar,         grupo.FrmModo};
-    for (QWidget *control : controles)
+    for (QWidget *control : Controles(grupo))
         control->setVisible(visible);
 }
 
 void MostrarModoConfiguracion(const GrupoConfiguracion &grupo, const MenusForm1 &menus, bool visible)
 {
-    const std::array<QWidget *, 11> controles{grupo.LblPuerto,
-                                              grupo.CmbPuerto,
-                                              grupo.LblVelocidad,
-                                              grupo.CmbVelocidad,
-                                              grupo.LblBitsDatos,
-                                              grupo.CmbBitsDatos,
-                                              grupo.LblParidad,
-                                              grupo.CmbParidad,
-                                              grupo.LblBitParada,
-                                              grupo.CmbBitParada,
-                                              grupo.BtnAceptarConfiguracion};
-    for (QWidget *control : controles)
+    for (QWidget *control : Controles(grupo))
         control->setVisible(visible);
     menus.BtnMConfiguracion->setEnabled(!visible);
     menus.BtnMTest->menuAction()->setEnabled(!visible);
