@@ -38,11 +38,19 @@ T *Nuevo(QWidget *padre, const char *nombre, const Lugar &lugar)
     return creado;
 }
 
-// A label in the window's font, sized to its caption (UTF-8).
+// With its caption, in UTF-8.
+template <typename T>
+T *ConTexto(QWidget *padre, const char *nombre, const char *texto, const Lugar &lugar)
+{
+    auto *control = Nuevo<T>(padre, nombre, lugar);
+    control->setText(QString::fromUtf8(texto));
+    return control;
+}
+
+// A label in the window's font, sized to its caption.
 QLabel *Etiqueta(QWidget *padre, const char *nombre, const char *texto, const Lugar &lugar)
 {
-    auto *etiqueta = Nuevo<QLabel>(padre, nombre, lugar);
-    etiqueta->setText(QString::fromUtf8(texto));
+    auto *etiqueta = ConTexto<QLabel>(padre, nombre, texto, lugar);
     etiqueta->adjustSize();
     return etiqueta;
 }
@@ -50,8 +58,7 @@ QLabel *Etiqueta(QWidget *padre, const char *nombre, const char *texto, const Lu
 // A label of the configuration group: bold, sized to its caption.
 QLabel *Titulo(QWidget *padre, const char *nombre, const char *texto, const Lugar &lugar)
 {
-    auto *titulo = Nuevo<QLabel>(padre, nombre, lugar);
-    titulo->setText(QString::fromUtf8(texto));
+    auto *titulo = ConTexto<QLabel>(padre, nombre, texto, lugar);
     titulo->setFont(FuenteSans(9.75, true));
     titulo->adjustSize();
     return titulo;
@@ -60,8 +67,7 @@ QLabel *Titulo(QWidget *padre, const char *nombre, const char *texto, const Luga
 // A label of fixed size whose caption wraps, centred.
 QLabel *Leyenda(QWidget *padre, const char *nombre, const char *texto, const Lugar &lugar)
 {
-    auto *leyenda = Nuevo<QLabel>(padre, nombre, lugar);
-    leyenda->setText(QString::fromUtf8(texto));
+    auto *leyenda = ConTexto<QLabel>(padre, nombre, texto, lugar);
     leyenda->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     leyenda->setWordWrap(true);
     return leyenda;
@@ -82,8 +88,7 @@ QLabel *EtiquetaComando(QWidget *padre, const char *nombre, const Lugar &lugar)
 
 QPushButton *Boton(QWidget *padre, const char *nombre, const char *texto, const Lugar &lugar)
 {
-    auto *boton = Nuevo<QPushButton>(padre, nombre, lugar);
-    boton->setText(QString::fromUtf8(texto));
+    auto *boton = ConTexto<QPushButton>(padre, nombre, texto, lugar);
     // Enter and Esc press nothing.
     boton->setAutoDefault(false);
     boton->setDefault(false);
@@ -102,8 +107,7 @@ QRadioButton *Opcion(QWidget *padre, const char *nombre, const char *texto, cons
 {
     // Option buttons keep their place; a font wider than the original one
     // may need a little more room for the caption.
-    auto *opcion = Nuevo<QRadioButton>(padre, nombre, lugar);
-    opcion->setText(QString::fromUtf8(texto));
+    auto *opcion = ConTexto<QRadioButton>(padre, nombre, texto, lugar);
     opcion->resize(opcion->size().expandedTo(opcion->sizeHint()));
     return opcion;
 }
