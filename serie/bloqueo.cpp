@@ -13,6 +13,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -223,6 +224,11 @@ QString NombreBloqueo(const QString &ruta)
         nombre.remove(0, 5);
     nombre.replace(u'/', u'_');
     return QStringLiteral("LCK..") + nombre;
+}
+
+QList<Bloqueo> LeerBloqueos(const QString &ruta, const QStringList &carpetas)
+{
+    return LeerBloqueos(ruta, carpetas, ::geteuid());
 }
 
 QList<Bloqueo> LeerBloqueos(const QString &ruta, const QStringList &carpetas, uid_t usuario)

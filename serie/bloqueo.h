@@ -12,7 +12,6 @@
 #include <optional>
 
 #include <sys/types.h>
-#include <unistd.h>
 
 // UUCP lock files: LCK..<device> in a lock folder, holding the PID of the
 // program that uses the port, in ASCII on the first line (minicom, lockdev
@@ -53,8 +52,10 @@ struct Bloqueo {
 // no more than its first line is read, so that a fifo, a device or a huge
 // file put at the lock path neither blocks nor is touched. `usuario` is
 // whose right to remove a file is judged. A file naming this process that
-// this process does not hold is a leftover of an earlier one.
-QList<Bloqueo> LeerBloqueos(const QString &ruta, const QStringList &carpetas, uid_t usuario = ::geteuid());
+// this process does not hold is a leftover of an earlier one. Without
+// `usuario`, it is this process's user.
+QList<Bloqueo> LeerBloqueos(const QString &ruta, const QStringList &carpetas, uid_t usuario);
+QList<Bloqueo> LeerBloqueos(const QString &ruta, const QStringList &carpetas);
 
 // TQX's own lock of a port: the file and the descriptor that holds it with
 // flock, from before the device is opened until after it is let go.
