@@ -8,21 +8,42 @@
 #
 #     sh herramientas/dependencias.sh
 
-# Qt's CMake files look for libxkbcommon's, and say «Could NOT find XKB»
-# at every configure without them; TQX itself does not use it.
-PAQUETES_COMPILACION="cmake make g++ qt6-base-dev libxkbcommon-dev"
-# The narrow font that the window's sizes are made for (what the package
-# depends on besides Qt), and Qt's own texts in Spanish and Qt on Wayland
-# (what it recommends).
-PAQUETES_ESCRITORIO="fonts-liberation qt6-translations-l10n qt6-wayland"
+# Run by itself, the tree is the one this script is in; sourced, the
+# caller says.
+: "${raiz:=$(cd "$(dirname "$0")/.." && pwd)}"
+
+# The packages that a field of one of the package's files in debian/ names,
+# so that each is said in one place: versions, all alternatives but the
+# first, substitutions and "@", the package itself, are left out. With
+# "para-compilar", only what building the program needs: not debhelper,
+# which only the package's build uses, nor what a build profile marks.
+paquetes_de() {
+    awk -v campo="$2:" '
+        /^#/ { next }
+        /^[^ \t]/ { dentro = index($0, campo) == 1; if (dentro) $0 = substr($0, length(campo) + 1) }
+        dentro' "$raiz/debian/$1" | tr ',' '\n' |
+        if [ "${3:-}" = para-compilar ]; then grep -v -e '<' -e 'debhelper-compat'; else cat; fi |
+        sed -e 's/|.*//' -e 's/[(<[].*//' -e 's/[[:space:]]//g' -e 's/^debhelper-compat$/debhelper/' |
+        grep -v -e '^$' -e '^@$' -e '^\$' | tr '\n' ' '
+}
+
+# What debian/control's Build-Depends names for the program itself, and a
+# compiler. Qt's CMake files look for libxkbcommon's, and say «Could NOT
+# find XKB» at every configure without them; TQX itself does not use it.
+PAQUETES_COMPILACION="$(paquetes_de control Build-Depends para-compilar)make g++ libxkbcommon-dev"
+# What the package depends on besides Qt (the narrow font that the window's
+# sizes are made for) and what it recommends (Qt's own texts in Spanish,
+# and Qt on Wayland).
+PAQUETES_ESCRITORIO="$(paquetes_de control Depends)$(paquetes_de control Recommends)"
 # The window's tests run it under a Wayland compositor too, and under GNOME's
 # Adwaita styles and the GTK platform theme (which needs an X server); the
 # format of the C++ and of the scripts is checked.
 PAQUETES_PRUEBAS="$PAQUETES_ESCRITORIO weston adwaita-qt6 qt6-gtk-platformtheme xvfb xauth clang-format shellcheck"
-# What building the package needs besides, with the tests that its build
-# runs (the font and Qt's Spanish texts), and what its autopkgtests need.
-PAQUETES_PAQUETE="build-essential dpkg-dev debhelper lintian file desktop-file-utils appstream man-db
-    fonts-liberation qt6-translations-l10n xvfb xauth python3 python3-xlib"
+# What building the package needs, as debian/control says, and its
+# autopkgtests, as debian/tests/control says; and the tools that build and
+# check it.
+PAQUETES_PAQUETE="$(paquetes_de control Build-Depends)$(paquetes_de tests/control Depends)build-essential
+    dpkg-dev lintian file desktop-file-utils appstream man-db"
 # libFuzzer comes with clang's runtime.
 PAQUETES_FUZZ="clang libclang-rt-dev"
 # The real-driver tests boot a Debian guest under QEMU, with a busybox

@@ -39,9 +39,10 @@ if ! /usr/lib/apt/apt-helper download-file "$espejo/dists/$otra/InRelease" "$car
     echo "no se alcanza el archivo de Debian ($espejo) para armar la raíz de $nombre"
     exit 77
 fi
-# Keyed by that release's date, by debian/control, and by how the root is
-# made: this script.
-clave=$( (sed -n 's/^Date: //p' "$carpeta/InRelease"; cat "$raiz/debian/control" "$0") | sha256sum | cut -c 1-16)
+# Keyed by that release's date, by what debian/control and
+# debian/tests/control ask for, and by how the root is made: this script.
+clave=$( (sed -n 's/^Date: //p' "$carpeta/InRelease"; cat "$raiz/debian/control" "$raiz/debian/tests/control" "$0") |
+    sha256sum | cut -c 1-16)
 tarball="$carpeta/raiz-$otra-$clave.tar.zst"
 if [ ! -s "$tarball" ]; then
     # mmdebstrap compresses by the name's ending.
@@ -50,7 +51,7 @@ if [ ! -s "$tarball" ]; then
     echo "Armando la raíz de $nombre ($otra) con mmdebstrap"
     # shellcheck disable=SC2016 # expanded by mmdebstrap's hooks
     if ! mmdebstrap --mode=auto --format=tar --variant=apt \
-        --include=build-essential,dpkg-dev,lintian,autopkgtest,xvfb,xauth,python3,python3-xlib \
+        --include="build-essential,dpkg-dev,lintian,autopkgtest,$(paquetes_de tests/control Depends | tr -s ' ' ',' | sed 's/,$//')" \
         --customize-hook='mkdir -p "$1/tmp/tqx/debian"' \
         --customize-hook="copy-in $raiz/debian/control $raiz/debian/changelog /tmp/tqx/debian" \
         --customize-hook='chroot "$1" apt-get build-dep -y -q /tmp/tqx' \
