@@ -58,7 +58,7 @@ if [ -z "$paquete" ] || [ -z "$(version "$paquete")" ]; then
     exit 1
 fi
 partes=$(apt-cache depends "$paquete" 2>/dev/null | awk '/Depends: linux-(binary|modules)-/ { print $2 }')
-nucleo="$carpeta/nucleo-$paquete-$(version "$paquete")-$(echo "$MODULOS" | sha256sum | cut -c 1-8)"
+nucleo="$carpeta/nucleo-$paquete-$(version "$paquete")-$( (echo "$MODULOS"; cat "$0") | sha256sum | cut -c 1-8)"
 if [ ! -s "$nucleo/vmlinux" ]; then
     rm -rf "$carpeta"/nucleo-*
     temporal="$nucleo.tmp"
@@ -87,49 +87,37 @@ if [ ! -s "$nucleo/vmlinux" ]; then
         exit 1
     }
     # /lib/modules up to Debian 12, /usr/lib/modules since 13: depmod and
-    # busybox look in the first.
+    # modprobe look in the first.
     if [ ! -d "$temporal/deb/lib/modules" ]; then
         mkdir -p "$temporal/deb/lib"
         ln -s ../usr/lib/modules "$temporal/deb/lib/modules"
     fi
     version_nucleo=$(ls "$temporal/deb/lib/modules")
-    modulos="$temporal/deb/lib/modules/$version_nucleo"
     # The package leaves modules.dep to its installation.
     PATH="$PATH:/usr/sbin:/sbin" depmod -b "$temporal/deb" "$version_nucleo"
-    # Each module after the ones it needs, as modules.dep lists them; one
-    # that is built into the kernel needs nothing.
+    # Each module after the ones it needs, in the order Debian's modprobe
+    # (kmod) would load them; one built into the kernel needs nothing, and
+    # one that is missing is said.
     mkdir -p "$temporal/modulos"
     for modulo in $MODULOS; do
-        awk -v m="$modulo" '
-            function nombre(r,   n) { n = r; sub(/.*\//, "", n); sub(/\.ko(\.[a-z]+)?$/, "", n); gsub(/-/, "_", n); return n }
-            FILENAME ~ /builtin$/ { dentro[nombre($1)] = 1; next }
-            { sub(/:$/, "", $1); ruta[nombre($1)] = $1; dep[$1] = ""
-              for (i = 2; i <= NF; i++) dep[$1] = dep[$1] " " $i }
-            function cargar(r,   partes, n, i) {
-                if (r in hecho) return
-                hecho[r] = 1
-                n = split(dep[r], partes, " ")
-                for (i = n; i >= 1; i--) cargar(partes[i])
-                print r
-            }
-            END { gsub(/-/, "_", m); if (m in dentro) print "dentro " m; else if (m in ruta) cargar(ruta[m]); else print "falta " m }
-        ' "$modulos/modules.builtin" "$modulos/modules.dep"
-    done | awk '!visto[$0]++' >"$temporal/modulos/lista"
+        PATH="$PATH:/usr/sbin:/sbin" modprobe -d "$temporal/deb" -S "$version_nucleo" --show-depends "$modulo" \
+            2>/dev/null || echo "falta $modulo"
+    done | awk '$1 == "falta" { print; next } $1 == "insmod" && !visto[$2]++ { print $2 }' >"$temporal/modulos/lista"
     if grep '^falta ' "$temporal/modulos/lista" >&2; then
         echo "Faltan módulos en $paquete" >&2
         exit 1
     fi
     # Copied as plain .ko: the guest's busybox insmod reads no compressed one.
-    grep -v '^dentro ' "$temporal/modulos/lista" | while read -r ruta; do
+    while read -r ruta; do
         nombre=$(basename "$ruta")
         case $nombre in
-        *.ko.xz) xz -dc "$modulos/$ruta" >"$temporal/modulos/${nombre%.xz}" ;;
-        *.ko.zst) zstd -dcq "$modulos/$ruta" >"$temporal/modulos/${nombre%.zst}" ;;
-        *) cp "$modulos/$ruta" "$temporal/modulos/" ;;
+        *.ko.xz) xz -dc "$ruta" >"$temporal/modulos/${nombre%.xz}" ;;
+        *.ko.zst) zstd -dcq "$ruta" >"$temporal/modulos/${nombre%.zst}" ;;
+        *) cp "$ruta" "$temporal/modulos/" ;;
         esac
         nombre=${nombre%.xz}
         echo "${nombre%.zst}"
-    done >"$temporal/modulos/orden"
+    done <"$temporal/modulos/lista" >"$temporal/modulos/orden"
     rm -f "$temporal/modulos/lista"
     rm -rf "$temporal/deb" "$temporal"/*.deb
     mv "$temporal" "$nucleo"
