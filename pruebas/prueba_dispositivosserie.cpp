@@ -59,28 +59,38 @@ void PruebaDispositivosSerie::ordenDeLosPuertos()
 
 void PruebaDispositivosSerie::queEsCadaPuerto_data()
 {
+    QTest::addColumn<QString>("nodo");
     QTest::addColumn<QString>("controlador");
     QTest::addColumn<QString>("descripcion");
 
-    QTest::newRow("ttyS0") << "8250"
+    QTest::newRow("ttyS0") << "/nodo/ttyS0"
+                           << "8250"
                            << "/nodo/ttyS0 (puerto incorporado, UART 16550A)";
-    QTest::newRow("ttyS1") << "8250"
+    QTest::newRow("ttyS1") << "/nodo/ttyS1"
+                           << "8250"
                            << "/nodo/ttyS1 (puerto incorporado, UART tipo 23)";
-    QTest::newRow("ttyAMA0") << "uart-pl011"
+    QTest::newRow("ttyAMA0") << "/nodo/ttyAMA0"
+                             << "uart-pl011"
                              << "/nodo/ttyAMA0 (puerto incorporado)";
-    QTest::newRow("ttyUSB0") << "pl2303"
+    QTest::newRow("ttyUSB0") << "/nodo/ttyUSB0"
+                             << "pl2303"
                              << "/nodo/ttyUSB0 (\u2068Prolific Technology Inc. USB-Serial Controller\u2069, "
                                 "n.º de serie \u2068A1B2\u2069, USB 067b:2303)";
-    QTest::newRow("ttyUSB1") << "ftdi_sio"
+    QTest::newRow("ttyUSB1") << "/nodo/ttyUSB1"
+                             << "ftdi_sio"
                              << "/nodo/ttyUSB1 (\u2068FTDI FT232R USB UART\u2069, USB 0403:6001)";
-    QTest::newRow("ttyUSB2") << "cp210x"
+    QTest::newRow("ttyUSB2") << "/nodo/ttyUSB2"
+                             << "cp210x"
                              << "/nodo/ttyUSB2 (USB 10c4:ea60)";
-    QTest::newRow("ttyUSB3") << "ch341-uart"
+    QTest::newRow("ttyUSB3") << "/nodo/ttyUSB3"
+                             << "ch341-uart"
                              << "/nodo/ttyUSB3 (USB 1a86:7523)";
-    QTest::newRow("ttyACM0") << "cdc_acm"
+    QTest::newRow("ttyACM0") << "/nodo/ttyACM0"
+                             << "cdc_acm"
                              << "/nodo/ttyACM0 (USB 2341:0043)";
     // A right-to-left override ends where the device's own text ends.
     QTest::newRow("ttyUSB4")
+        << "/nodo/ttyUSB4"
         << "pl2303"
         << "/nodo/ttyUSB4 (\u2068Prolific USB\u202e\u2069, n.º de serie \u2068B760\u2069, "
            "USB 067b:2303)";
@@ -88,6 +98,7 @@ void PruebaDispositivosSerie::queEsCadaPuerto_data()
 
 void PruebaDispositivosSerie::queEsCadaPuerto()
 {
+    QFETCH(QString, nodo);
     QFETCH(QString, controlador);
     QFETCH(QString, descripcion);
     SysfsFalso sys;
@@ -108,9 +119,8 @@ void PruebaDispositivosSerie::queEsCadaPuerto()
             QStringLiteral("2303"), QStringLiteral("Prolific"), QStringLiteral("USB\u202e"),
             QStringLiteral("B760"));
 
-    const QString ruta = QStringLiteral("/nodo/") + QString::fromLatin1(QTest::currentDataTag());
     for (const DispositivoSerie &dispositivo : Listar(sys)) {
-        if (dispositivo.ruta != ruta)
+        if (dispositivo.ruta != nodo)
             continue;
         QCOMPARE(dispositivo.controlador, controlador);
         QCOMPARE(DescribirDispositivo(dispositivo), descripcion);

@@ -31,6 +31,10 @@ class PruebaForm1;
 using Momento = QWidget *(PruebaForm1::*)();
 Q_DECLARE_METATYPE(Momento)
 
+// How the user leaves a list after typing in it.
+enum class Salida { Tab, Enter, ClicEnOtraLista, Flecha };
+Q_DECLARE_METATYPE(Salida)
+
 class PruebaForm1 : public VentanaPrueba
 {
     Q_OBJECT
@@ -200,29 +204,25 @@ void PruebaForm1::dejarLaListaMuestraLoElegido_data()
     QTest::addColumn<QString>("lista");
     QTest::addColumn<int>("elegido"); // picked before typing; -1 none
     QTest::addColumn<QString>("tecleado");
-    QTest::addColumn<QString>("salida"); // how the user leaves: Tab, Enter, clic, flecha
-    QTest::addColumn<int>("enVigor");    // the position in force afterwards, 0-based
+    QTest::addColumn<Salida>("salida");
+    QTest::addColumn<int>("enVigor"); // the position in force afterwards, 0-based
     QTest::addColumn<QString>("mostrado");
-    QTest::newRow("parada 1 y Tab") << "CmbBitParada" << -1 << "1"
-                                    << "Tab" << -1 << "Bits de parada";
-    QTest::newRow("parada 1 y Enter") << "CmbBitParada" << -1 << "1"
-                                      << "Enter" << -1 << "Bits de parada";
-    QTest::newRow("parada 2 y clic en otra lista") << "CmbBitParada" << 0 << "2"
-                                                   << "clic" << 0 << "1";
-    QTest::newRow("velocidad 1 se completaria a 1200") << "CmbVelocidad" << 4 << "1"
-                                                       << "Tab" << 4 << "9600";
-    QTest::newRow("velocidad 1200 entera") << "CmbVelocidad" << 4 << "1200"
-                                           << "Enter" << 4 << "9600";
-    QTest::newRow("paridad en minusculas") << "CmbParidad" << -1 << "ninguno"
-                                           << "Enter" << -1 << "Paridad";
-    QTest::newRow("paridad en mayusculas") << "CmbParidad" << 1 << "PAR"
-                                           << "Tab" << 1 << "Impar";
-    QTest::newRow("texto que no es item") << "CmbBitsDatos" << 4 << "nueve"
-                                          << "clic" << 4 << "8";
-    QTest::newRow("puerto 2 y Tab") << "CmbPuerto" << 0 << "2"
-                                    << "Tab" << 0 << "1";
-    QTest::newRow("flecha tras teclear si elige") << "CmbVelocidad" << 4 << "1"
-                                                  << "flecha" << 5 << "14400";
+    QTest::newRow("parada 1 y Tab") << "CmbBitParada" << -1 << "1" << Salida::Tab << -1 << "Bits de parada";
+    QTest::newRow("parada 1 y Enter")
+        << "CmbBitParada" << -1 << "1" << Salida::Enter << -1 << "Bits de parada";
+    QTest::newRow("parada 2 y clic en otra lista")
+        << "CmbBitParada" << 0 << "2" << Salida::ClicEnOtraLista << 0 << "1";
+    QTest::newRow("velocidad 1 se completaria a 1200")
+        << "CmbVelocidad" << 4 << "1" << Salida::Tab << 4 << "9600";
+    QTest::newRow("velocidad 1200 entera") << "CmbVelocidad" << 4 << "1200" << Salida::Enter << 4 << "9600";
+    QTest::newRow("paridad en minusculas")
+        << "CmbParidad" << -1 << "ninguno" << Salida::Enter << -1 << "Paridad";
+    QTest::newRow("paridad en mayusculas") << "CmbParidad" << 1 << "PAR" << Salida::Tab << 1 << "Impar";
+    QTest::newRow("texto que no es item")
+        << "CmbBitsDatos" << 4 << "nueve" << Salida::ClicEnOtraLista << 4 << "8";
+    QTest::newRow("puerto 2 y Tab") << "CmbPuerto" << 0 << "2" << Salida::Tab << 0 << "1";
+    QTest::newRow("flecha tras teclear si elige")
+        << "CmbVelocidad" << 4 << "1" << Salida::Flecha << 5 << "14400";
 }
 
 void PruebaForm1::dejarLaListaMuestraLoElegido()
@@ -230,7 +230,7 @@ void PruebaForm1::dejarLaListaMuestraLoElegido()
     QFETCH(QString, lista);
     QFETCH(int, elegido);
     QFETCH(QString, tecleado);
-    QFETCH(QString, salida);
+    QFETCH(Salida, salida);
     QFETCH(int, enVigor);
     QFETCH(QString, mostrado);
     QComboBox *combo = Lista(lista.toLatin1().constData());
@@ -243,16 +243,22 @@ void PruebaForm1::dejarLaListaMuestraLoElegido()
     QTest::keyClick(combo, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(combo, tecleado);
     QCOMPARE(combo->currentText(), tecleado);
-    if (salida == u"Tab")
+    switch (salida) {
+    case Salida::Tab:
         QTest::keyClick(combo, Qt::Key_Tab);
-    else if (salida == u"Enter")
+        break;
+    case Salida::Enter:
         QTest::keyClick(combo, Qt::Key_Return);
-    else if (salida == u"flecha")
+        break;
+    case Salida::Flecha:
         QTest::keyClick(combo, Qt::Key_Down);
-    else
+        break;
+    case Salida::ClicEnOtraLista:
         QTest::mouseClick(Lista(lista == u"CmbPuerto" ? "CmbVelocidad" : "CmbPuerto")->lineEdit(),
                           Qt::LeftButton);
-    if (salida != u"flecha" && salida != u"Enter")
+        break;
+    }
+    if (salida == Salida::Tab || salida == Salida::ClicEnOtraLista)
         QVERIFY(QApplication::focusWidget() != combo);
 
     QCOMPARE(combo->currentIndex(), enVigor);
