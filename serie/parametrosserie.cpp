@@ -3,6 +3,7 @@
 
 #include "parametrosserie.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -39,9 +40,12 @@ const std::array<Lista, 5> &Listas()
     return listas;
 }
 
+// Found by its own field, so that the table's order is free.
 const Lista &DatosDe(ListaSerie lista)
 {
-    return Listas()[static_cast<std::size_t>(lista)];
+    const std::array<Lista, 5> &listas = Listas();
+    return *std::find_if(listas.begin(), listas.end(),
+                         [lista](const Lista &datos) { return datos.lista == lista; });
 }
 
 QString Token(const ParametrosSerie &parametros, ListaSerie lista)
