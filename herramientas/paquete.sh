@@ -10,8 +10,8 @@
 #     sh herramientas/paquete.sh --solo-fuente CARPETA
 #
 # The upstream tarball holds what git tracks, as it stands in the working
-# tree (git archive of git stash create), never debian/ nor untracked files;
-# from a tree without git, the whole tree but construccion/ and debian/.
+# tree, never debian/ nor untracked files; from a tree without git, the
+# whole tree but construccion/ and debian/.
 # With --solo-fuente it leaves the tarball and the unpacked source, with
 # debian/, in CARPETA and builds nothing.
 set -eu
@@ -36,9 +36,13 @@ original="$salida/tqx_$upstream.orig.tar.xz"
 fuente="$salida/tqx-$upstream"
 rm -rf "$fuente" "$original"
 if git -C "$raiz" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    arbol=$(git -C "$raiz" stash create)
-    git -C "$raiz" archive --format=tar --prefix="tqx-$upstream/" "${arbol:-HEAD}" -- . ':(exclude)debian' \
-        | xz -6 >"$original"
+    # The list read from git's index, never written: git stash create locks
+    # it, and fails without a word while anything else holds the lock. The
+    # files as they stand, in a tarball that the same tree makes the same.
+    fecha=$(git -C "$raiz" log -1 --format=%ct)
+    git -C "$raiz" ls-files -z -- . ':(exclude)debian' \
+        | tar -C "$raiz" --null -T - --ignore-failed-read --sort=name --mtime="@$fecha" --owner=0 --group=0 \
+            --numeric-owner --transform "s,^,tqx-$upstream/," -cJf "$original"
 else
     tar -C "$raiz" --exclude=./construccion --exclude=./debian --transform "s,^\.,tqx-$upstream," -cJf "$original" .
 fi
