@@ -20,7 +20,7 @@ falla=0
 armar() {
     bin="$temporal/bin-$1"
     mkdir -p "$bin"
-    for orden in sh env dirname basename grep tr; do
+    for orden in sh env dirname basename grep tr awk sed cat; do
         ln -sf "$(command -v "$orden")" "$bin/$orden"
     done
     # No package is installed.
