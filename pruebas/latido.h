@@ -84,15 +84,21 @@ public:
 
     static constexpr qint64 kUmbralNs = 2000000;
 
-    // How much of [desde, hasta) the machine was away, once the thread has
-    // woken after `hasta` and so knows.
-    qint64 Durante(qint64 desde, qint64 hasta)
+    // How much the machine's absence made a gap [desde, hasta) of the
+    // window's thread longer, once this thread has woken after `hasta` and
+    // so knows. A lapse is seen only while neither thread runs, and one
+    // that ended while the window's thread still waited took nothing from
+    // it: only a lapse that ends as the gap does, but for the `tras` that
+    // the thread took to be back, counts.
+    qint64 Durante(qint64 desde, qint64 hasta, qint64 tras)
     {
         std::unique_lock cerrojo(m_cerrojo);
         m_avance.wait(cerrojo, [&] { return m_visto >= hasta; });
         qint64 total = 0;
-        for (const auto &[inicio, fin] : m_lapsos)
-            total += qMax<qint64>(0, qMin(fin, hasta) - qMax(inicio, desde));
+        for (const Lapso &lapso : m_lapsos) {
+            if (lapso.finMasTarde >= hasta - tras - kUmbralNs)
+                total += qMax<qint64>(0, qMin(lapso.fin, hasta) - qMax(lapso.inicio, desde));
+        }
         return total;
     }
 
@@ -136,9 +142,10 @@ private:
             {
                 const std::lock_guard cerrojo(m_cerrojo);
                 // The lapse ended when the thread became ready to run, before
-                // its wait for the processor.
+                // its wait for the processor, or some of that wait came
+                // before the lapse: it ended no later than now.
                 if (tarde > kUmbralNs)
-                    m_lapsos.emplace_back(hasta - esperoProcesador - tarde, hasta - esperoProcesador);
+                    m_lapsos.push_back({hasta - esperoProcesador - tarde, hasta - esperoProcesador, hasta});
                 if (!nombre.isEmpty() && nombre != u"0"
                     && (m_sueno.empty() || m_sueno.back().second != nombre))
                     m_sueno.emplace_back(hasta, nombre);
@@ -154,7 +161,12 @@ private:
     const QString m_donde;
     std::mutex m_cerrojo;
     std::condition_variable m_avance;
-    std::vector<std::pair<qint64, qint64>> m_lapsos;
+    struct Lapso {
+        qint64 inicio;
+        qint64 fin;
+        qint64 finMasTarde;
+    };
+    std::vector<Lapso> m_lapsos;
     std::vector<std::pair<qint64, QString>> m_sueno; // each change of where it sleeps
     qint64 m_visto = 0;
     bool m_fin = false;
@@ -207,7 +219,7 @@ public:
         Evaluar();
         return m_peorBloqueo / 1000000;
     }
-    // How long the machine was away, in all.
+    // How much the machine's absences made the gaps longer, in all.
     qint64 AusenteMs()
     {
         Evaluar();
@@ -270,8 +282,11 @@ private:
             return;
         m_reloj.stop();
         Medir();
+        // Once back, the thread waited for a processor and ran to its beat.
         for (const Hueco &hueco : m_largos)
-            Contar(hueco, m_ausencias->Durante(hueco.desde, hueco.hasta));
+            Contar(hueco,
+                   m_ausencias->Durante(hueco.desde, hueco.hasta,
+                                        hueco.crudo - hueco.sinEspera + hueco.corrio));
         m_largos.clear();
     }
 

@@ -152,32 +152,36 @@ void PruebaSinEsperas::alCerrarConLaLineaLlena()
 // The measure itself. A thread that sleeps is not waiting for a processor,
 // so a real 30 ms wait goes over the limit, loaded machine or not. A machine
 // that stops, as an emulated one does when its host does not run it, is not
-// TQX's: here the whole process is stopped for 50 ms, as the host would.
+// TQX's: here a child stops the whole process for 50 ms, as the host would.
 void PruebaSinEsperas::laMedida_data()
 {
-    QTest::addColumn<bool>("esperar"); // or be stopped
-    QTest::newRow("una espera de verdad pasa del límite") << true;
-    QTest::newRow("la máquina detenida no es de TQX") << false;
+    QTest::addColumn<int>("esperaMs");   // the window's thread sleeps
+    QTest::addColumn<int>("detenidoMs"); // or the process is stopped
+    QTest::addColumn<bool>("pasa");      // over the limit
+    QTest::newRow("una espera de verdad pasa del límite") << 30 << 0 << true;
+    QTest::newRow("la máquina detenida no es de TQX") << 0 << 50 << false;
 }
 
 void PruebaSinEsperas::laMedida()
 {
-    QFETCH(bool, esperar);
+    QFETCH(int, esperaMs);
+    QFETCH(int, detenidoMs);
+    QFETCH(bool, pasa);
     Latido latido;
     pid_t detenedor = -1;
     QTimer::singleShot(5, [&] {
-        if (esperar) {
-            QThread::msleep(30);
-            return;
+        if (detenidoMs > 0) {
+            detenedor = ::fork();
+            if (detenedor == 0) {
+                const timespec pausa{0, detenidoMs * 1000000L};
+                ::kill(::getppid(), SIGSTOP);
+                ::nanosleep(&pausa, nullptr);
+                ::kill(::getppid(), SIGCONT);
+                ::_exit(0);
+            }
         }
-        detenedor = ::fork();
-        if (detenedor == 0) {
-            const timespec pausa{0, 50000000};
-            ::kill(::getppid(), SIGSTOP);
-            ::nanosleep(&pausa, nullptr);
-            ::kill(::getppid(), SIGCONT);
-            ::_exit(0);
-        }
+        if (esperaMs > 0)
+            QThread::msleep(esperaMs);
     });
     Girar(100);
     if (detenedor > 0)
@@ -189,14 +193,9 @@ void PruebaSinEsperas::laMedida()
               .arg(latido.PeorCrudoMs())
               .arg(latido.AusenteMs());
     qInfo("%s", qPrintable(cifras));
-    if (esperar) {
-        QVERIFY2(latido.PeorMs() > EsperaMaximaMs && latido.PeorBloqueoMs() > EsperaMaximaMs,
-                 qPrintable(cifras));
-    } else {
-        QVERIFY2(latido.PeorCrudoMs() >= 50, qPrintable(cifras));
-        QVERIFY2(latido.PeorMs() <= EsperaMaximaMs && latido.PeorBloqueoMs() <= EsperaMaximaMs,
-                 qPrintable(cifras));
-    }
+    QVERIFY2(latido.PeorCrudoMs() >= qMax(esperaMs, detenidoMs), qPrintable(cifras));
+    QCOMPARE(latido.PeorMs() > EsperaMaximaMs, pasa);
+    QCOMPARE(latido.PeorBloqueoMs() > EsperaMaximaMs, pasa);
 }
 
 QTEST_MAIN(PruebaSinEsperas)
