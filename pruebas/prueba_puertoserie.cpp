@@ -5,6 +5,7 @@
 #include "serie/errorpuerto.h"
 #include "serie/puertoserie.h"
 #include "serie/registro.h"
+#include "latido.h"
 #include "otroprograma.h"
 #include "terminalprueba.h"
 
@@ -886,12 +887,12 @@ void PruebaPuertoSerie::dispositivoDesaparece()
         puerto->Escribir(QByteArray(100, 'a'));
     }
     QSignalSpy perdido(puerto.get(), &PuertoSerie::PuertoPerdido);
-    const qint64 antes = TiempoDeProcesador([] { QTest::qWait(200); });
+    const qint64 antes = TiempoDeProcesador([] { Girar(200); });
     QVERIFY2(antes < 50, qPrintable(QStringLiteral("%1 ms de procesador sin nada que hacer").arg(antes)));
     terminal.Cerrar();
     QTRY_COMPARE(perdido.size(), 1);
     QVERIFY(!puerto->Abierto());
-    const qint64 despues = TiempoDeProcesador([] { QTest::qWait(200); });
+    const qint64 despues = TiempoDeProcesador([] { Girar(200); });
     QVERIFY2(despues < 50, qPrintable(QStringLiteral("%1 ms de procesador sin nada que hacer").arg(despues)));
     QCOMPARE(perdido.size(), 1);
     const QString descripcion = perdido.at(0).at(0).toString();

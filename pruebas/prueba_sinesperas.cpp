@@ -169,6 +169,7 @@ void PruebaSinEsperas::laMedida()
     QFETCH(bool, pasa);
     Latido latido;
     pid_t detenedor = -1;
+    bool hecho = false;
     QTimer::singleShot(5, [&] {
         if (detenidoMs > 0) {
             detenedor = ::fork();
@@ -182,10 +183,14 @@ void PruebaSinEsperas::laMedida()
         }
         if (esperaMs > 0)
             QThread::msleep(esperaMs);
+        hecho = true;
     });
-    Girar(100);
-    if (detenedor > 0)
-        ::waitpid(detenedor, nullptr, 0);
+    // Until the wait is over and the child has let the process go on.
+    QVERIFY(Girar(10000, [&] {
+        if (detenedor > 0 && ::waitpid(detenedor, nullptr, WNOHANG) == detenedor)
+            detenedor = 0;
+        return hecho && detenedor <= 0;
+    }));
     const QString cifras
         = u"%1 ms; %2 ms bloqueado, en %3; %4 ms como se sintió; %5 ms ausente"_s.arg(latido.PeorMs())
               .arg(latido.PeorBloqueoMs())
