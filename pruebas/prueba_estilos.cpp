@@ -21,7 +21,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -29,10 +31,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRectF>
 #include <QStyle>
 #include <QStandardPaths>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
@@ -45,18 +49,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Who draws the widgets: a Qt style, or the GTK platform theme with a GTK
+// theme.
+enum class Pintor { EstiloQt, TemaGtk };
+
 struct Estilo {
-    const char *nombre;  // in the rows' names
-    const char *estilo;  // QT_STYLE_OVERRIDE; empty: the platform theme's
-    const char *temaGtk; // GTK_THEME, for the GTK platform theme under X11
+    const char *fila; // in the rows' names
+    Pintor pintor;
+    const char *nombre; // QT_STYLE_OVERRIDE or GTK_THEME
 };
 
 constexpr Estilo Estilos[] = {
-    {"fusion", "Fusion", ""},
-    {"adwaita", "Adwaita", ""},
-    {"adwaita-dark", "Adwaita-Dark", ""},
-    {"adwaita-highcontrast", "Adwaita-HighContrast", ""},
-    {"gtk-oscuro", "", "Adwaita:dark"},
+    {"fusion", Pintor::EstiloQt, "Fusion"},
+    {"adwaita", Pintor::EstiloQt, "Adwaita"},
+    {"adwaita-dark", Pintor::EstiloQt, "Adwaita-Dark"},
+    {"adwaita-highcontrast", Pintor::EstiloQt, "Adwaita-HighContrast"},
+    {"gtk-oscuro", Pintor::TemaGtk, "Adwaita:dark"},
 };
 constexpr const char *Escalas[] = {"1", "1.25", "1.5", "1.75", "2"};
 constexpr const char *Vistas[] = {"configuracion", "comando", "acerca", "mensaje"};
@@ -73,32 +81,83 @@ QString Texto(QWidget *control)
         .arg(control->height());
 }
 
-// The room a line edit gives its text, as QLineEdit::paintEvent takes it.
-QRect LugarDelTexto(QLineEdit *edicion)
+// What a text draws in a line edit: the pixels that change when it is put
+// into the empty edit, in their bounding box, the rest transparent. The edit
+// is read-only meanwhile, so that no cursor is drawn, and shows the text's
+// start, as a list shows its items.
+QImage Tinta(QLineEdit *edicion, const QString &texto)
 {
-    QStyleOptionFrame opcion;
-    opcion.initFrom(edicion);
-    opcion.lineWidth = edicion->hasFrame()
-        ? edicion->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcion, edicion)
-        : 0;
-    QRect lugar = edicion->style()->subElementRect(QStyle::SE_LineEditContents, &opcion, edicion);
-    lugar = lugar.marginsRemoved(edicion->textMargins());
-    // QLineEditPrivate's horizontal margin, on each side.
-    return lugar.adjusted(2, 0, -2, 0);
+    edicion->setText(QString());
+    const QImage vacia = edicion->grab().toImage();
+    edicion->setText(texto);
+    edicion->setCursorPosition(0);
+    const QImage llena = edicion->grab().toImage();
+    QRect caja;
+    for (int y = 0; y < llena.height(); ++y) {
+        for (int x = 0; x < llena.width(); ++x) {
+            if (llena.pixel(x, y) != vacia.pixel(x, y))
+                caja |= QRect(x, y, 1, 1);
+        }
+    }
+    QImage tinta(caja.size(), QImage::Format_ARGB32);
+    tinta.fill(Qt::transparent);
+    for (int y = caja.top(); y <= caja.bottom(); ++y) {
+        for (int x = caja.left(); x <= caja.right(); ++x) {
+            if (llena.pixel(x, y) != vacia.pixel(x, y))
+                tinta.setPixel(x - caja.left(), y - caja.top(), llena.pixel(x, y));
+        }
+    }
+    return tinta;
 }
 
-// The indicator and the caption of an option button, in its own coordinates.
+// Whether the edit shows all of `texto`: its picture is the same as in the
+// same edit with room to spare, wider and taller by a multiple of 8, so that
+// a centred text moves by whole pixels at every scale. With `ancho` false
+// only the height is looked at, for an edit whose text scrolls.
+bool EntraElTexto(QLineEdit *edicion, const QString &texto, bool ancho)
+{
+    const QString antes = edicion->text();
+    const int cursor = edicion->cursorPosition();
+    const bool soloLectura = edicion->isReadOnly();
+    const QSize tamano = edicion->size();
+    const auto holgura = [](int medida) { return 16 * (medida / 8 + 1); };
+    edicion->setReadOnly(true);
+    const QImage aqui = Tinta(edicion, texto);
+    const QFontMetrics medidas = edicion->fontMetrics();
+    edicion->resize(
+        tamano + QSize(ancho ? holgura(medidas.horizontalAdvance(texto)) : 0, holgura(medidas.height())));
+    const QImage holgada = Tinta(edicion, texto);
+    edicion->resize(tamano);
+    edicion->setText(antes);
+    edicion->setCursorPosition(cursor);
+    edicion->setReadOnly(soloLectura);
+    return aqui == holgada;
+}
+
+// What an option button draws, its indicator and its caption, as its own
+// painting leaves it on a clear picture; in device pixels.
 QRect LoQueDibuja(QRadioButton *opcion)
 {
-    QStyleOptionButton estilo;
-    estilo.initFrom(opcion);
-    estilo.text = opcion->text();
-    const QRect indicador = opcion->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &estilo, opcion);
-    const QRect contenido = opcion->style()->subElementRect(QStyle::SE_RadioButtonContents, &estilo, opcion);
-    const QSize texto = opcion->fontMetrics().size(Qt::TextShowMnemonic, opcion->text());
-    QRect rotulo(QPoint(contenido.left(), 0), texto);
-    rotulo.moveTop(contenido.top() + (contenido.height() - texto.height()) / 2);
-    return indicador.united(rotulo);
+    const qreal escala = opcion->devicePixelRatioF();
+    QImage dibujo(opcion->size() * escala, QImage::Format_ARGB32_Premultiplied);
+    dibujo.setDevicePixelRatio(escala);
+    dibujo.fill(Qt::transparent);
+    opcion->render(&dibujo, QPoint(), QRegion(), QWidget::DrawChildren);
+    QRect caja;
+    for (int y = 0; y < dibujo.height(); ++y) {
+        for (int x = 0; x < dibujo.width(); ++x) {
+            if (qAlpha(dibujo.pixel(x, y)) != 0)
+                caja |= QRect(x, y, 1, 1);
+        }
+    }
+    return caja;
+}
+
+// A rect of the widget's coordinates, as the device pixels it touches.
+QRect EnPixeles(const QRect &rect, qreal escala)
+{
+    return QRectF(rect.x() * escala, rect.y() * escala, rect.width() * escala, rect.height() * escala)
+        .toAlignedRect();
 }
 
 bool CabeElBoton(QAbstractButton *boton)
@@ -163,23 +222,25 @@ QStringList Cortados(QWidget *ventana)
                 = marco->style()
                       ->subControlRect(QStyle::CC_GroupBox, &opcion, QStyle::SC_GroupBoxFrame, marco)
                       .adjusted(borde, borde, -borde, -borde);
+            const qreal escala = marco->devicePixelRatioF();
             for (auto *hija : marco->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly)) {
-                const QRect dibujo = LoQueDibuja(hija).translated(hija->pos());
-                if (hija->isVisible() && (!dentro.contains(dibujo) || dibujo.intersects(rotulo)))
+                const QRect dibujo
+                    = LoQueDibuja(hija).translated(EnPixeles(hija->geometry(), escala).topLeft());
+                if (hija->isVisible()
+                    && (!EnPixeles(dentro, escala).contains(dibujo)
+                        || dibujo.intersects(EnPixeles(rotulo, escala))))
                     cortados << Texto(hija) + u": la corta el marco "_s + marco->objectName();
             }
         } else if (auto *lista = qobject_cast<QComboBox *>(control)) {
             QLineEdit *edicion = lista->lineEdit();
-            const QRect lugar = edicion ? LugarDelTexto(edicion).translated(edicion->pos()) : QRect();
             QStringList textos{lista->currentText()};
             for (int i = 0; i < lista->count(); ++i)
                 textos << lista->itemText(i);
             for (const QString &texto : textos) {
-                if (lista->fontMetrics().horizontalAdvance(texto) > lugar.width()
-                    || lista->fontMetrics().height() > lugar.height() + 1)
+                if (!texto.isEmpty() && (!edicion || !EntraElTexto(edicion, texto, true)))
                     cortados << u"%1: «%2» en %3×%4"_s.arg(lista->objectName(), texto)
-                                    .arg(lugar.width())
-                                    .arg(lugar.height());
+                                    .arg(edicion ? edicion->width() : 0)
+                                    .arg(edicion ? edicion->height() : 0);
             }
             // The arrow shows that it is a list: it is drawn, not a blank.
             QStyleOptionComboBox opcion;
@@ -207,8 +268,9 @@ QStringList Cortados(QWidget *ventana)
             }
             lista->hidePopup();
         } else if (auto *edicion = qobject_cast<QLineEdit *>(control)) {
+            // What is typed scrolls sideways; its height must fit.
             if (!qobject_cast<QComboBox *>(edicion->parentWidget())
-                && edicion->fontMetrics().height() > LugarDelTexto(edicion).height() + 1)
+                && !EntraElTexto(edicion, u"ÁÑgjp|27 64"_s, false))
                 cortados << Texto(edicion) + u": el texto no entra de alto"_s;
         }
     }
@@ -244,15 +306,13 @@ int Revisar(const QString &vista)
     } else if (vista == u"mensaje") {
         // The box of "Aceptar" with nothing chosen, looked at while it shows.
         QTimer::singleShot(0, &ventana, [&cortados] {
-            QTimer::singleShot(200, [&cortados] {
-                auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-                if (!caja) {
-                    cortados << u"no apareció el mensaje"_s;
-                    return;
-                }
+            auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!caja || !QTest::qWaitForWindowExposed(caja))
+                cortados << u"no apareció el mensaje"_s;
+            else
                 cortados << Cortados(caja);
+            if (caja)
                 caja->accept();
-            });
         });
         QTest::mouseClick(ventana.findChild<QPushButton *>(u"BtnAceptarConfiguracion"_s), Qt::LeftButton);
         revisada = nullptr;
@@ -277,6 +337,8 @@ int Revisar(const QString &vista)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Pintor)
+
 class PruebaEstilos : public QObject
 {
     Q_OBJECT
@@ -288,19 +350,19 @@ private Q_SLOTS:
 
 void PruebaEstilos::nadaCortado_data()
 {
+    QTest::addColumn<Pintor>("pintor");
     QTest::addColumn<QString>("estilo");
-    QTest::addColumn<QString>("temaGtk");
     QTest::addColumn<QString>("escala");
     QTest::addColumn<QString>("vista");
     for (const Estilo &estilo : Estilos) {
         for (const char *escala : Escalas) {
             for (const char *vista : Vistas) {
-                const QString nombre = u"%1-%2-%3"_s.arg(QLatin1StringView(estilo.nombre))
+                const QString nombre = u"%1-%2-%3"_s.arg(QLatin1StringView(estilo.fila))
                                            .arg(int(QByteArray(escala).toDouble() * 100))
                                            .arg(QLatin1StringView(vista));
                 QTest::newRow(qPrintable(nombre))
-                    << QString::fromLatin1(estilo.estilo) << QString::fromLatin1(estilo.temaGtk)
-                    << QString::fromLatin1(escala) << QString::fromLatin1(vista);
+                    << estilo.pintor << QString::fromLatin1(estilo.nombre) << QString::fromLatin1(escala)
+                    << QString::fromLatin1(vista);
             }
         }
     }
@@ -308,8 +370,8 @@ void PruebaEstilos::nadaCortado_data()
 
 void PruebaEstilos::nadaCortado()
 {
+    QFETCH(Pintor, pintor);
     QFETCH(QString, estilo);
-    QFETCH(QString, temaGtk);
     QFETCH(QString, escala);
     QFETCH(QString, vista);
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
@@ -318,7 +380,7 @@ void PruebaEstilos::nadaCortado()
     entorno.remove(u"QT_STYLE_OVERRIDE"_s);
     QString programa = QCoreApplication::applicationFilePath();
     QStringList argumentos;
-    if (temaGtk.isEmpty()) {
+    if (pintor == Pintor::EstiloQt) {
         if (!QStyleFactory::keys().contains(estilo, Qt::CaseInsensitive))
             QSKIP(qPrintable(u"no está el complemento del estilo %1 (adwaita-qt6)"_s.arg(estilo)));
         entorno.insert(u"QT_STYLE_OVERRIDE"_s, estilo);
@@ -332,7 +394,7 @@ void PruebaEstilos::nadaCortado()
             QSKIP("no está xvfb-run, que el tema GTK necesita para tener una pantalla");
         entorno.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         entorno.insert(u"QT_QPA_PLATFORMTHEME"_s, u"gtk3"_s);
-        entorno.insert(u"GTK_THEME"_s, temaGtk);
+        entorno.insert(u"GTK_THEME"_s, estilo);
         argumentos << u"-a"_s << programa;
         programa = u"xvfb-run"_s;
     }
