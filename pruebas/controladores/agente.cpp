@@ -137,6 +137,8 @@ private:
             return Esperar(pedido.value(u"ms"_s).toInt());
         if (orden == u"programa")
             return Programa(pedido.value(u"pasos"_s).toArray());
+        if (orden == u"terminarprograma")
+            return TerminarPrograma();
         return {{u"error"_s, u"orden desconocida: %1"_s.arg(orden)}};
     }
 
@@ -238,23 +240,24 @@ private:
     }
 
     // tqx itself, as installed, under an X server of its own, given the
-    // user's keys by xdotool, each step once the one before took effect:
-    // "Tab Down" presses keys, "escribir 27 64" types a text. The program
-    // is ended when the steps are done; what it sent is read on the host.
-    static QJsonObject Programa(const QJsonArray &pasos)
+    // user's keys by xdotool: "Tab Down" presses keys, "escribir 27 64"
+    // types a text. Each xdotool ends once the server has its keys, and the
+    // server gives them to the one window in order, so the steps need no
+    // pause between them. The program runs on until «terminarprograma»,
+    // which the host sends once it has read what the keys sent.
+    QJsonObject Programa(const QJsonArray &pasos)
     {
         const QString pantalla = u":7"_s;
-        QProcess servidor;
-        servidor.start(u"Xvfb"_s, {pantalla, u"-nolisten"_s, u"tcp"_s});
-        QDeadlineTimer plazo(60000);
-        while (!QFile::exists(u"/tmp/.X11-unix/X7"_s) && !plazo.hasExpired())
-            QTest::qWait(50);
+        m_servidor = std::make_unique<QProcess>();
+        m_servidor->start(u"Xvfb"_s, {pantalla, u"-nolisten"_s, u"tcp"_s});
+        if (!Girar(60000, [] { return QFile::exists(u"/tmp/.X11-unix/X7"_s); }))
+            return {{u"error"_s, u"Xvfb no abrió su pantalla"_s}};
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
         entorno.insert(u"DISPLAY"_s, pantalla);
         entorno.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        QProcess programa;
-        programa.setProcessEnvironment(entorno);
-        programa.start(u"/opt/tqx/tqx"_s, QStringList{});
+        m_programa = std::make_unique<QProcess>();
+        m_programa->setProcessEnvironment(entorno);
+        m_programa->start(u"/opt/tqx/tqx"_s, QStringList{});
         const auto xdotool = [&entorno](const QStringList &argumentos) {
             QProcess proceso;
             proceso.setProcessEnvironment(entorno);
@@ -262,27 +265,30 @@ private:
             return proceso.waitForFinished(60000) && proceso.exitCode() == 0;
         };
         // No window manager: the window gets the keyboard from xdotool.
-        QString error;
         if (!xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"^TQX"_s, u"windowfocus"_s,
                       u"--sync"_s}))
-            error = u"la ventana de tqx no apareció"_s;
-        for (qsizetype i = 0; i < pasos.size() && error.isEmpty(); ++i) {
-            const QString paso = pasos.at(i).toString();
+            return {{u"error"_s, u"la ventana de tqx no apareció"_s}};
+        for (const QJsonValue &valor : pasos) {
+            const QString paso = valor.toString();
             const bool escribir = paso.startsWith(u"escribir "_s);
             const QStringList argumentos = escribir
                 ? QStringList{u"type"_s, u"--delay"_s, u"50"_s, paso.mid(9)}
                 : QStringList{u"key"_s, u"--delay"_s, u"50"_s} + paso.split(u' ');
             if (!xdotool(argumentos))
-                error = u"xdotool no pudo con «%1»"_s.arg(paso);
-            // What the keys did, done before the next step's keys come.
-            QTest::qWait(500);
+                return {{u"error"_s, u"xdotool no pudo con «%1»"_s.arg(paso)}};
         }
-        programa.terminate();
-        programa.waitForFinished(10000);
-        servidor.terminate();
-        servidor.waitForFinished(10000);
-        if (!error.isEmpty())
-            return {{u"error"_s, error}};
+        return {};
+    }
+
+    QJsonObject TerminarPrograma()
+    {
+        for (std::unique_ptr<QProcess> *proceso : {&m_programa, &m_servidor}) {
+            if (*proceso) {
+                (*proceso)->terminate();
+                (*proceso)->waitForFinished(10000);
+                proceso->reset();
+            }
+        }
         return {};
     }
 
@@ -306,6 +312,8 @@ private:
     Form1 m_ventana;
     std::unique_ptr<QSocketNotifier> m_notificador;
     QByteArray m_entrada;
+    std::unique_ptr<QProcess> m_servidor;
+    std::unique_ptr<QProcess> m_programa;
 };
 
 } // namespace

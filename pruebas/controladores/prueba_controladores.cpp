@@ -24,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cmath>
@@ -518,11 +519,13 @@ void PruebaControladores::elProgramaConSusTeclas()
         u"Tab space"_s,         // Aceptar
         u"Tab Tab Tab space"_s, // past Cancelar and Decimal: Enviar
     };
+    // The program runs until the host has read what it sent, or the case failed.
+    const auto terminar = qScopeGuard([this] { m_invitado.Tecnico.Pedir(Orden(u"terminarprograma"_s)); });
     const QJsonObject respuesta = m_invitado.Tecnico.Pedir({{u"orden"_s, u"programa"_s},
                                                             {u"pasos"_s, QJsonArray::fromStringList(pasos)}},
                                                            300000);
     QVERIFY2(Mensajes(respuesta).isEmpty(), qPrintable(Mensajes(respuesta).join(u'\n')));
-    QCOMPARE(m_invitado.Serie0.Leer(3, 10000).toHex(' '), QByteArray("1b 40 0a"));
+    QCOMPARE(m_invitado.Serie0.Leer(3, 60000).toHex(' '), QByteArray("1b 40 0a"));
     const std::optional<LineaEmulada> linea = m_invitado.Eventos->Linea16550();
     QVERIFY(linea);
     QCOMPARE(u"%1 %2"_s.arg(linea->velocidad).arg(linea->Trama()), u"9600 7E2"_s);
