@@ -24,6 +24,9 @@ namespace {
 
 bool Guardar(QWidget *ventana, const QDir &carpeta, const QString &nombre)
 {
+    // Adwaita fades a button in and out as the pointer comes and goes, by
+    // the clock; the picture is taken once that has ended, as a person
+    // would see it. Without this the Adwaita pictures change run to run.
     QTest::qWait(200);
     const QString archivo = carpeta.filePath(nombre);
     if (!ventana->grab().save(archivo)) {

@@ -271,6 +271,8 @@ void PruebaCierre::puertoDesaparece()
     Preparar(u"27 64"_s);
     m_linea1->Cerrar();
     QTRY_COMPARE(m_mensajes->mensajes.size(), 1);
+    // The loss is told once: no second box follows while the window runs on
+    // (what is looked for here is an absence, so it is given a while).
     QTest::qWait(100);
     QCOMPARE(m_mensajes->mensajes.size(), 1);
     QCOMPARE(m_mensajes->mensajes[0].second, u"Error"_s);

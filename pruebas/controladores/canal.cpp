@@ -9,6 +9,8 @@
 
 bool Canal::Conectar(const QString &ruta, int ms)
 {
+    // QEMU makes the socket once it listens; until then the connection is
+    // refused at once, and tried again a moment later.
     QDeadlineTimer plazo(ms);
     while (!plazo.hasExpired()) {
         m_socket.connectToServer(ruta);
