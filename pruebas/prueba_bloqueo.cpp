@@ -3,7 +3,7 @@
 
 #include "otroprograma.h"
 #include "serie/bloqueo.h"
-#include "serie/diagnostico.h"
+#include "serie/politicabloqueo.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,6 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
 class PruebaBloqueo : public QObject
 {
     Q_OBJECT
@@ -19,6 +24,10 @@ class PruebaBloqueo : public QObject
 private Q_SLOTS:
     void quienPuedeBorrarUnBloqueo_data();
     void quienPuedeBorrarUnBloqueo();
+    void carpetaDeBloqueoQueNoLoToma_data();
+    void carpetaDeBloqueoQueNoLoToma();
+    void bloqueoQueSobro_data();
+    void bloqueoQueSobro();
 };
 
 void PruebaBloqueo::quienPuedeBorrarUnBloqueo_data()
@@ -70,6 +79,66 @@ void PruebaBloqueo::quienPuedeBorrarUnBloqueo()
     QCOMPARE(!rechazo, borrable);
     if (rechazo)
         QVERIFY2(rechazo->contains(QStringLiteral("«sudo rm %1»").arg(archivo)), qPrintable(*rechazo));
+}
+
+void PruebaBloqueo::carpetaDeBloqueoQueNoLoToma_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("descripcion");
+    // No program has the port: the folder is full.
+    QTest::newRow("llena") << ENOSPC
+                           << "TQX no pudo crear el archivo de bloqueo /run/lock/LCK..ttyUSB0 del puerto 2 "
+                              "(/nodo/ttyUSB0): la carpeta está llena. Ningún programa tiene el puerto por "
+                              "eso; libere lugar en la carpeta y vuelva a intentar.";
+    QTest::newRow("solo lectura") << EROFS
+                                  << u"TQX no pudo crear el archivo de bloqueo /run/lock/LCK..ttyUSB0 del "
+                                     "puerto 2 (/nodo/ttyUSB0): "_s
+            + QString::fromLocal8Bit(std::strerror(EROFS));
+}
+
+void PruebaBloqueo::carpetaDeBloqueoQueNoLoToma()
+{
+    QFETCH(int, codigo);
+    QFETCH(QString, descripcion);
+    QCOMPARE(SinBloqueo(codigo, QStringLiteral("/run/lock/LCK..ttyUSB0"),
+                        QStringLiteral("2 (/nodo/ttyUSB0)")),
+             descripcion);
+}
+
+void PruebaBloqueo::bloqueoQueSobro_data()
+{
+    // A lock whose process no longer exists, such as root's left by a
+    // killed "sudo minicom": only where TQX makes its own does it matter.
+    QTest::addColumn<QString>("archivo");
+    QTest::addColumn<bool>("borrable");
+    QTest::addColumn<bool>("rechaza");
+    const QString propio = QStringLiteral("/run/lock/LCK..ttyUSB0");
+    QTest::newRow("donde va el propio, ajeno") << propio << false << true;
+    QTest::newRow("donde va el propio, borrable") << propio << true << false;
+    QTest::newRow("en otra carpeta, ajeno") << QStringLiteral("/var/tmp/LCK..ttyUSB0") << false << false;
+}
+
+void PruebaBloqueo::bloqueoQueSobro()
+{
+    QFETCH(QString, archivo);
+    QFETCH(bool, borrable);
+    QFETCH(bool, rechaza);
+    Bloqueo bloqueo;
+    bloqueo.tipo = Bloqueo::Tipo::Abandonado;
+    bloqueo.archivo = archivo;
+    bloqueo.pid = 4321;
+    bloqueo.dueno = 0; // root, whose name every machine's own files have
+    bloqueo.borrable = borrable;
+    const std::optional<QString> rechazo
+        = RechazoPorBloqueo({bloqueo}, QStringLiteral("/run/lock/LCK..ttyUSB0"),
+                            QStringLiteral("2 (/nodo/ttyUSB0)"));
+    QCOMPARE(rechazo.has_value(), rechaza);
+    if (rechaza)
+        QCOMPARE(*rechazo,
+                 u"Ningún programa usa el puerto 2 (/nodo/ttyUSB0), pero su archivo de bloqueo "
+                 "/run/lock/LCK..ttyUSB0 quedó de un proceso que ya no existe (proceso 4321). El archivo es "
+                 "de «root» y este usuario no puede borrarlo: bórrelo con «sudo rm /run/lock/LCK..ttyUSB0» y "
+                 "vuelva a intentar."_s);
 }
 
 QTEST_GUILESS_MAIN(PruebaBloqueo)

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
-#include "serie/bloqueo.h"
 #include "serie/cuentas.h"
 #include "serie/diagnostico.h"
 
@@ -19,10 +18,6 @@ class PruebaDiagnostico : public QObject
 private Q_SLOTS:
     void diagnosticoDeApertura_data();
     void diagnosticoDeApertura();
-    void carpetaDeBloqueoQueNoLoToma_data();
-    void carpetaDeBloqueoQueNoLoToma();
-    void bloqueoQueSobro_data();
-    void bloqueoQueSobro();
     void nombresDeCuentas_data();
     void nombresDeCuentas();
 };
@@ -61,66 +56,6 @@ void PruebaDiagnostico::diagnosticoDeApertura()
     ruta.sinPermiso = sinPermiso;
     ruta.grupo = QStringLiteral("dialout");
     QCOMPARE(DiagnosticarApertura(codigo, ruta, QStringLiteral("2 (/nodo/ttyUSB0)")), descripcion);
-}
-
-void PruebaDiagnostico::carpetaDeBloqueoQueNoLoToma_data()
-{
-    QTest::addColumn<int>("codigo");
-    QTest::addColumn<QString>("descripcion");
-    // No program has the port: the folder is full.
-    QTest::newRow("llena") << ENOSPC
-                           << "TQX no pudo crear el archivo de bloqueo /run/lock/LCK..ttyUSB0 del puerto 2 "
-                              "(/nodo/ttyUSB0): la carpeta está llena. Ningún programa tiene el puerto por "
-                              "eso; libere lugar en la carpeta y vuelva a intentar.";
-    QTest::newRow("solo lectura") << EROFS
-                                  << u"TQX no pudo crear el archivo de bloqueo /run/lock/LCK..ttyUSB0 del "
-                                     "puerto 2 (/nodo/ttyUSB0): "_s
-            + QString::fromLocal8Bit(std::strerror(EROFS));
-}
-
-void PruebaDiagnostico::carpetaDeBloqueoQueNoLoToma()
-{
-    QFETCH(int, codigo);
-    QFETCH(QString, descripcion);
-    QCOMPARE(SinBloqueo(codigo, QStringLiteral("/run/lock/LCK..ttyUSB0"),
-                        QStringLiteral("2 (/nodo/ttyUSB0)")),
-             descripcion);
-}
-
-void PruebaDiagnostico::bloqueoQueSobro_data()
-{
-    // A lock whose process no longer exists, such as root's left by a
-    // killed "sudo minicom": only where TQX makes its own does it matter.
-    QTest::addColumn<QString>("archivo");
-    QTest::addColumn<bool>("borrable");
-    QTest::addColumn<bool>("rechaza");
-    const QString propio = QStringLiteral("/run/lock/LCK..ttyUSB0");
-    QTest::newRow("donde va el propio, ajeno") << propio << false << true;
-    QTest::newRow("donde va el propio, borrable") << propio << true << false;
-    QTest::newRow("en otra carpeta, ajeno") << QStringLiteral("/var/tmp/LCK..ttyUSB0") << false << false;
-}
-
-void PruebaDiagnostico::bloqueoQueSobro()
-{
-    QFETCH(QString, archivo);
-    QFETCH(bool, borrable);
-    QFETCH(bool, rechaza);
-    Bloqueo bloqueo;
-    bloqueo.tipo = Bloqueo::Tipo::Abandonado;
-    bloqueo.archivo = archivo;
-    bloqueo.pid = 4321;
-    bloqueo.dueno = 0; // root, whose name every machine's own files have
-    bloqueo.borrable = borrable;
-    const std::optional<QString> rechazo
-        = RechazoPorBloqueo({bloqueo}, QStringLiteral("/run/lock/LCK..ttyUSB0"),
-                            QStringLiteral("2 (/nodo/ttyUSB0)"));
-    QCOMPARE(rechazo.has_value(), rechaza);
-    if (rechaza)
-        QCOMPARE(*rechazo,
-                 u"Ningún programa usa el puerto 2 (/nodo/ttyUSB0), pero su archivo de bloqueo "
-                 "/run/lock/LCK..ttyUSB0 quedó de un proceso que ya no existe (proceso 4321). El archivo es "
-                 "de «root» y este usuario no puede borrarlo: bórrelo con «sudo rm /run/lock/LCK..ttyUSB0» y "
-                 "vuelva a intentar."_s);
 }
 
 void PruebaDiagnostico::nombresDeCuentas_data()

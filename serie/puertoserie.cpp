@@ -7,6 +7,7 @@
 #include "bitsparada.h"
 #include "comprobacionlinea.h"
 #include "diagnostico.h"
+#include "politicabloqueo.h"
 #include "errorpuerto.h"
 #include "lineaterminal.h"
 #include "registro.h"
