@@ -19,6 +19,9 @@
 # AGENTE, which drives TQX's window in the guest. Last, it prints the
 # kernel's and the root's paths.
 set -eu
+# depmod, modprobe and the ext2 tools are in sbin, which a user's PATH on
+# Debian does not have.
+PATH="$PATH:/usr/sbin:/sbin"
 carpeta=$1
 agente=$2
 programa=$3
@@ -94,13 +97,13 @@ if [ ! -s "$nucleo/vmlinux" ]; then
     fi
     version_nucleo=$(ls "$temporal/deb/lib/modules")
     # The package leaves modules.dep to its installation.
-    PATH="$PATH:/usr/sbin:/sbin" depmod -b "$temporal/deb" "$version_nucleo"
+    depmod -b "$temporal/deb" "$version_nucleo"
     # Each module after the ones it needs, in the order Debian's modprobe
     # (kmod) would load them; one built into the kernel needs nothing, and
     # one that is missing is said.
     mkdir -p "$temporal/modulos"
     for modulo in $MODULOS; do
-        PATH="$PATH:/usr/sbin:/sbin" modprobe -d "$temporal/deb" -S "$version_nucleo" --show-depends "$modulo" \
+        modprobe -d "$temporal/deb" -S "$version_nucleo" --show-depends "$modulo" \
             2>/dev/null || echo "falta $modulo"
     done | awk '$1 == "falta" { print; next } $1 == "insmod" && !visto[$2]++ { print $2 }' >"$temporal/modulos/lista"
     if grep '^falta ' "$temporal/modulos/lista" >&2; then
@@ -144,9 +147,14 @@ if [ ! -s "$raiz" ]; then
     fi
     # No more room than the guest needs, and some to write in.
     e2fsck -fy "$nueva" >>"$carpeta/raiz.log" 2>&1 || true
-    resize2fs -M "$nueva" >>"$carpeta/raiz.log" 2>&1
-    bloques=$(dumpe2fs -h "$nueva" 2>/dev/null | sed -n 's/^Block count: *//p')
-    resize2fs "$nueva" "$((bloques + 65536))" >>"$carpeta/raiz.log" 2>&1
+    bloques=""
+    if resize2fs -M "$nueva" >>"$carpeta/raiz.log" 2>&1; then
+        bloques=$(dumpe2fs -h "$nueva" 2>>"$carpeta/raiz.log" | sed -n 's/^Block count: *//p')
+    fi
+    if [ -z "$bloques" ] || ! resize2fs "$nueva" "$((bloques + 65536))" >>"$carpeta/raiz.log" 2>&1; then
+        echo "No se pudo ajustar el tamaño de la raíz del invitado; ver $carpeta/raiz.log" >&2
+        exit 1
+    fi
     mv "$nueva" "$raiz"
 fi
 
