@@ -16,6 +16,8 @@
 # changes. Each run unpacks it anew. It exits 77, saying why, when the archive cannot be
 # reached.
 set -eu
+# chroot is in sbin, which a user's PATH on Debian does not have.
+PATH="$PATH:/usr/sbin:/sbin"
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=herramientas/dependencias.sh
 . "$raiz/herramientas/dependencias.sh"
