@@ -162,6 +162,9 @@ void PruebaControladores::init()
     }
     if (m_ftdiFuera)
         QVERIFY(Reenchufar());
+    // What a case that failed left unread on the host's side of a line.
+    for (TerminalPrueba *linea : {&m_invitado.Serie0, &m_invitado.Serie1, &m_invitado.Ftdi})
+        linea->LeerDisponible();
 }
 
 // The FTDI adapter plugged back in, until the window lists it as port 3.
@@ -454,7 +457,6 @@ void PruebaControladores::equipoQueDejaDeLeer()
                                .arg(descartado.value(u"donde"_s).toString())
                                .arg(descartado.value(u"ausenteMs"_s).toInt());
     qInfo("%s", qPrintable(espera));
-    QVERIFY2(descartado.value(u"bloqueoMs"_s).toInt() <= 20, qPrintable(espera));
     const QRegularExpressionMatch descartados
         = QRegularExpression(u"^Se descartaron (\\d+) bytes que no se habían enviado al puerto 1 "_s)
               .match(mensajes[0]);
@@ -472,6 +474,9 @@ void PruebaControladores::equipoQueDejaDeLeer()
     QVERIFY2(llegado.size() <= esperados && llegado.size() >= esperados - enLaUart,
              qPrintable(u"llegaron %1 de %2 bytes"_s.arg(llegado.size()).arg(esperados)));
     QVERIFY(llegado == enviado.left(llegado.size()));
+    // Looked at once what came has been read, so that a failure here leaves
+    // nothing on the line for the next case.
+    QVERIFY2(descartado.value(u"bloqueoMs"_s).toInt() <= 20, qPrintable(espera));
 }
 
 void PruebaControladores::usuarioFueraDeDialout()
