@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QList>
@@ -134,8 +135,11 @@ private:
             const qint64 hasta = AhoraNs();
             QFile donde(m_donde);
             // "0" while it runs.
-            const QString nombre
+            QString nombre
                 = donde.open(QIODevice::ReadOnly) ? QString::fromLatin1(donde.readAll()) : QString();
+            // Waiting on a lock: who else there is, and what each does.
+            if (nombre.startsWith(u"futex"))
+                nombre += QStringLiteral(" (") + OtrosHilos() + u')';
             const qint64 esperoProcesador = ahora.esperoProcesador - antes.esperoProcesador;
             const qint64 tarde = hasta - desde - kPausaNs - esperoProcesador - (ahora.corrio - antes.corrio);
             {
@@ -156,6 +160,33 @@ private:
         }
     }
 
+    // Each other thread of this process: its name, its state, the processor
+    // it last ran on, and where it sleeps.
+    QString OtrosHilos() const
+    {
+        QStringList hilos;
+        const pid_t propio = ::gettid();
+        for (const QString &hilo :
+             QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (hilo.toInt() == propio || QStringLiteral("/proc/self/task/%1/wchan").arg(hilo) == m_donde)
+                continue;
+            QFile estado(QStringLiteral("/proc/self/task/%1/stat").arg(hilo));
+            QFile donde(QStringLiteral("/proc/self/task/%1/wchan").arg(hilo));
+            if (!estado.open(QIODevice::ReadOnly) || !donde.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray linea = estado.readAll();
+            const qsizetype fin = linea.lastIndexOf(')');
+            const QList<QByteArray> campos = linea.mid(fin + 2).split(' ');
+            hilos << QStringLiteral("%1 %2 %3 cpu%4 %5")
+                         .arg(hilo,
+                              QString::fromLatin1(
+                                  linea.mid(linea.indexOf('(') + 1, fin - linea.indexOf('(') - 1)),
+                              QString::fromLatin1(campos.value(0)), QString::fromLatin1(campos.value(36)),
+                              QString::fromLatin1(donde.readAll()));
+        }
+        return hilos.join(QStringLiteral("; "));
+    }
+
     static constexpr long kPausaNs = 1000000;
     const QString m_donde;
     std::mutex m_cerrojo;
@@ -172,13 +203,25 @@ private:
     std::thread m_hilo; // last: it starts once the rest exists
 };
 
+// Every thread of this process on the processors of `mascara`, those made
+// later by these included.
+inline void FijarHilos(const cpu_set_t &mascara)
+{
+    for (const QString &hilo :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        ::sched_setaffinity(hilo.toInt(), sizeof mascara, &mascara);
+}
+
 // The longest time between two beats of a 1 ms timer while it lives, less
 // what the thread spent waiting for a processor meanwhile and less the
 // machine's absences: a busy or emulated machine delays the beats, but only
 // TQX's own work or waits are TQX's. Less its own work too, what is left is
 // how long it was blocked: in a slow machine that alone tells a wait from
-// work. The window's thread is kept on one processor meanwhile, where the
-// absences are watched.
+// work. The process's threads are kept on one processor meanwhile, where the
+// absences are watched: the window's, and those it may wait for. Qt's
+// raster engine hands a large fill to its pool of threads and waits on a
+// semaphore for them; on another processor that the host did not run, the
+// window's thread waited with no absence to be seen.
 class Latido
 {
 public:
@@ -189,7 +232,7 @@ public:
         cpu_set_t uno;
         CPU_ZERO(&uno);
         CPU_SET(procesador, &uno);
-        ::pthread_setaffinity_np(::pthread_self(), sizeof uno, &uno);
+        FijarHilos(uno);
         m_ausencias = std::make_unique<Ausencias>(procesador, ::gettid());
         m_reloj.setTimerType(Qt::PreciseTimer);
         m_reloj.setInterval(1);
@@ -198,7 +241,7 @@ public:
         m_desde = AhoraNs();
         m_reloj.start();
     }
-    ~Latido() { ::pthread_setaffinity_np(::pthread_self(), sizeof m_afinidad, &m_afinidad); }
+    ~Latido() { FijarHilos(m_afinidad); }
     Latido(const Latido &) = delete;
     Latido &operator=(const Latido &) = delete;
 
