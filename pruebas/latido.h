@@ -203,25 +203,14 @@ private:
     std::thread m_hilo; // last: it starts once the rest exists
 };
 
-// Every thread of this process on the processors of `mascara`, those made
-// later by these included.
-inline void FijarHilos(const cpu_set_t &mascara)
-{
-    for (const QString &hilo :
-         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        ::sched_setaffinity(hilo.toInt(), sizeof mascara, &mascara);
-}
-
 // The longest time between two beats of a 1 ms timer while it lives, less
 // what the thread spent waiting for a processor meanwhile and less the
 // machine's absences: a busy or emulated machine delays the beats, but only
 // TQX's own work or waits are TQX's. Less its own work too, what is left is
 // how long it was blocked: in a slow machine that alone tells a wait from
-// work. The process's threads are kept on one processor meanwhile, where the
-// absences are watched: the window's, and those it may wait for. Qt's
-// raster engine hands a large fill to its pool of threads and waits on a
-// semaphore for them; on another processor that the host did not run, the
-// window's thread waited with no absence to be seen.
+// work. The window's thread is kept on one processor meanwhile, where the
+// absences are watched. A wait for another thread is the window's own: the
+// watcher names what the others were doing.
 class Latido
 {
 public:
@@ -232,7 +221,7 @@ public:
         cpu_set_t uno;
         CPU_ZERO(&uno);
         CPU_SET(procesador, &uno);
-        FijarHilos(uno);
+        ::pthread_setaffinity_np(::pthread_self(), sizeof uno, &uno);
         m_ausencias = std::make_unique<Ausencias>(procesador, ::gettid());
         m_reloj.setTimerType(Qt::PreciseTimer);
         m_reloj.setInterval(1);
@@ -241,7 +230,7 @@ public:
         m_desde = AhoraNs();
         m_reloj.start();
     }
-    ~Latido() { FijarHilos(m_afinidad); }
+    ~Latido() { ::pthread_setaffinity_np(::pthread_self(), sizeof m_afinidad, &m_afinidad); }
     Latido(const Latido &) = delete;
     Latido &operator=(const Latido &) = delete;
 
