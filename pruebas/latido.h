@@ -68,7 +68,7 @@ class Ausencias
 {
 public:
     Ausencias(int procesador, pid_t vigilado)
-        : m_donde(QStringLiteral("/proc/self/task/%1/wchan").arg(vigilado))
+        : m_vigilado(vigilado)
         , m_hilo([this, procesador] { Vigilar(procesador); })
     {}
     ~Ausencias()
@@ -133,10 +133,8 @@ private:
             ::nanosleep(&pausa, nullptr);
             const Planificacion ahora = LeerPlanificacion();
             const qint64 hasta = AhoraNs();
-            QFile donde(m_donde);
             // "0" while it runs.
-            QString nombre
-                = donde.open(QIODevice::ReadOnly) ? QString::fromLatin1(donde.readAll()) : QString();
+            QString nombre = DondeDuerme(m_vigilado);
             // Waiting on a lock: who else there is, and what each does.
             if (nombre.startsWith(u"futex"))
                 nombre += QStringLiteral(" (") + OtrosHilos() + u')';
@@ -160,6 +158,13 @@ private:
         }
     }
 
+    // Where in the kernel a thread of this process sleeps; empty if it is gone.
+    static QString DondeDuerme(qint64 hilo)
+    {
+        QFile donde(QStringLiteral("/proc/self/task/%1/wchan").arg(hilo));
+        return donde.open(QIODevice::ReadOnly) ? QString::fromLatin1(donde.readAll()) : QString();
+    }
+
     // Each other thread of this process: its name, its state, the processor
     // it last ran on, and where it sleeps.
     QString OtrosHilos() const
@@ -168,27 +173,26 @@ private:
         const pid_t propio = ::gettid();
         for (const QString &hilo :
              QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            if (hilo.toInt() == propio || QStringLiteral("/proc/self/task/%1/wchan").arg(hilo) == m_donde)
+            if (hilo.toInt() == propio || hilo.toInt() == m_vigilado)
                 continue;
             QFile estado(QStringLiteral("/proc/self/task/%1/stat").arg(hilo));
-            QFile donde(QStringLiteral("/proc/self/task/%1/wchan").arg(hilo));
-            if (!estado.open(QIODevice::ReadOnly) || !donde.open(QIODevice::ReadOnly))
+            if (!estado.open(QIODevice::ReadOnly))
                 continue;
+            // "tid (name) state ... processor ...": the name may hold spaces.
             const QByteArray linea = estado.readAll();
-            const qsizetype fin = linea.lastIndexOf(')');
-            const QList<QByteArray> campos = linea.mid(fin + 2).split(' ');
+            const qsizetype desde = linea.indexOf('(') + 1;
+            const qsizetype hasta = linea.lastIndexOf(')');
+            const QList<QByteArray> campos = linea.mid(hasta + 2).split(' ');
             hilos << QStringLiteral("%1 %2 %3 cpu%4 %5")
-                         .arg(hilo,
-                              QString::fromLatin1(
-                                  linea.mid(linea.indexOf('(') + 1, fin - linea.indexOf('(') - 1)),
+                         .arg(hilo, QString::fromLatin1(linea.mid(desde, hasta - desde)),
                               QString::fromLatin1(campos.value(0)), QString::fromLatin1(campos.value(36)),
-                              QString::fromLatin1(donde.readAll()));
+                              DondeDuerme(hilo.toLongLong()));
         }
         return hilos.join(QStringLiteral("; "));
     }
 
     static constexpr long kPausaNs = 1000000;
-    const QString m_donde;
+    const pid_t m_vigilado;
     std::mutex m_cerrojo;
     std::condition_variable m_avance;
     struct Lapso {

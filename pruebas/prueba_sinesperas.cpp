@@ -43,6 +43,12 @@ bool SinEsperas(Latido &latido)
     return latido.PeorMs() <= EsperaMaximaMs;
 }
 
+// What a failure says: how long, and where the window's thread slept.
+QString Espera(Latido &latido)
+{
+    return u"%1 ms, en %2"_s.arg(latido.PeorMs()).arg(latido.Donde());
+}
+
 } // namespace
 
 class PruebaSinEsperas : public QObject
@@ -104,7 +110,7 @@ void PruebaSinEsperas::alEmpezar()
     Abrir();
     Latido latido;
     Girar(300);
-    QVERIFY2(SinEsperas(latido), qPrintable(u"%1 ms, en %2"_s.arg(latido.PeorMs()).arg(latido.Donde())));
+    QVERIFY2(SinEsperas(latido), qPrintable(Espera(latido)));
 }
 
 void PruebaSinEsperas::alEnviar()
@@ -120,7 +126,7 @@ void PruebaSinEsperas::alEnviar()
         Girar(5);
     }
     QCOMPARE(m_linea->Leer(80), QByteArray("ABCD").repeated(20));
-    QVERIFY2(SinEsperas(latido), qPrintable(u"%1 ms, en %2"_s.arg(latido.PeorMs()).arg(latido.Donde())));
+    QVERIFY2(SinEsperas(latido), qPrintable(Espera(latido)));
 }
 
 void PruebaSinEsperas::alCerrarConLaLineaLlena()
@@ -144,7 +150,7 @@ void PruebaSinEsperas::alCerrarConLaLineaLlena()
     QTest::mouseClick(caja->findChild<QPushButton *>(u"BtnDescartar"_s), Qt::LeftButton);
     QVERIFY(Girar(5000, [&] { return !m_ventana->Estado().PuertoAbierto; }));
     Girar(50);
-    QVERIFY2(SinEsperas(latido), qPrintable(u"%1 ms, en %2"_s.arg(latido.PeorMs()).arg(latido.Donde())));
+    QVERIFY2(SinEsperas(latido), qPrintable(Espera(latido)));
     QCOMPARE(m_mensajes->mensajes.size(), 1);
     QVERIFY(m_mensajes->mensajes[0].first.startsWith(u"Se descartaron 100 bytes"_s));
 }

@@ -7,9 +7,9 @@
 #include "bitsparada.h"
 #include "comprobacionlinea.h"
 #include "diagnostico.h"
-#include "politicabloqueo.h"
 #include "errorpuerto.h"
 #include "lineaterminal.h"
+#include "politicabloqueo.h"
 #include "registro.h"
 #include "vaciado.h"
 

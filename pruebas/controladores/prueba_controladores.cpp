@@ -450,8 +450,6 @@ void PruebaControladores::equipoQueDejaDeLeer()
     const QJsonObject descartado = tecnico.Pedir(Orden(u"descartar"_s));
     const QStringList mensajes = Mensajes(descartado);
     QCOMPARE(mensajes.size(), 1);
-    // The UART's FIFO cannot empty, and the driver waits for it when the
-    // port drains and when it closes: never on the window's thread.
     const QString espera = u"la ventana esperó %1 ms (en %2); la máquina estuvo ausente %3 ms"_s
                                .arg(descartado.value(u"bloqueoMs"_s).toInt())
                                .arg(descartado.value(u"donde"_s).toString())
@@ -474,8 +472,10 @@ void PruebaControladores::equipoQueDejaDeLeer()
     QVERIFY2(llegado.size() <= esperados && llegado.size() >= esperados - enLaUart,
              qPrintable(u"llegaron %1 de %2 bytes"_s.arg(llegado.size()).arg(esperados)));
     QVERIFY(llegado == enviado.left(llegado.size()));
-    // Looked at once what came has been read, so that a failure here leaves
-    // nothing on the line for the next case.
+    // The UART's FIFO cannot empty, and the driver waits for it when the
+    // port drains and when it closes: never on the window's thread. Looked
+    // at once what came has been read, so that a failure here leaves nothing
+    // on the line for the next case.
     QVERIFY2(descartado.value(u"bloqueoMs"_s).toInt() <= 20, qPrintable(espera));
 }
 
