@@ -14,12 +14,16 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
 int main(int argc, char *argv[])
 {
+    // A desktop program does not die when the terminal or the pager it
+    // writes to goes away: the write fails, and TQX goes on.
+    ::signal(SIGPIPE, SIG_IGN);
     // Before Qt: --help and --version need no display.
     QStringList argumentos;
     for (int i = 0; i < argc; ++i)

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 
 namespace {
@@ -17,18 +18,20 @@ constexpr std::array<int, 3> Senales{SIGTERM, SIGINT, SIGHUP};
 // A pipe written from the handler and read from the event loop: a handler
 // may do little more than write(2).
 std::array<int, 2> tuberia{-1, -1};
-volatile sig_atomic_t pedido = 0;
+// Set by whichever thread the signal reaches, read by the others: a
+// lock-free atomic, which a handler may use.
+std::atomic<bool> pedido = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
 std::array<struct sigaction, Senales.size()> anteriores{};
 
 void AlRecibir(int senal)
 {
-    if (pedido) {
+    if (pedido.exchange(true)) {
         // Blocked until the handler returns, then the default: the end.
         ::signal(senal, SIG_DFL);
         ::raise(senal);
         return;
     }
-    pedido = 1;
     const int guardado = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t escrito = ::write(tuberia[1], &byte, 1);
@@ -41,7 +44,7 @@ int InstalarSenalesDeTerminar()
 {
     if (::pipe2(tuberia.data(), O_CLOEXEC | O_NONBLOCK) != 0)
         return -1;
-    pedido = 0;
+    pedido = false;
     struct sigaction accion = {};
     accion.sa_handler = AlRecibir;
     ::sigemptyset(&accion.sa_mask);

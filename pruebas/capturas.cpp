@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
     // A device that stopped reading: the box that shows while the port
     // closes. What it says after "Descartar" is no picture.
     FijarReceptorMensajes([](const QString &, const QString &) {});
-    linea.Llenar();
+    linea.DejarDeLeer();
     for (int i = 0; i < 20; ++i)
         QTest::mouseClick(control("BtnEnviar"), Qt::LeftButton);
     ventana.findChild<QAction *>(QStringLiteral("BtnMConfiguracion"))->trigger();

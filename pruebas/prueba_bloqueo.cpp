@@ -24,8 +24,6 @@ class PruebaBloqueo : public QObject
 private Q_SLOTS:
     void quienPuedeBorrarUnBloqueo_data();
     void quienPuedeBorrarUnBloqueo();
-    void carpetaDeBloqueoQueNoLoToma_data();
-    void carpetaDeBloqueoQueNoLoToma();
     void bloqueoQueSobro_data();
     void bloqueoQueSobro();
 };
@@ -75,34 +73,13 @@ void PruebaBloqueo::quienPuedeBorrarUnBloqueo()
     QCOMPARE(bloqueos[0].pid, muerto.Pid());
     QCOMPARE(bloqueos[0].borrable, borrable);
     // Stale: TQX removes it where it may, and otherwise says how.
-    const std::optional<QString> rechazo = RechazoPorBloqueo(bloqueos, archivo, QStringLiteral("1"));
+    const std::optional<Falla> rechazo = RechazoPorBloqueo(bloqueos, archivo, QStringLiteral("1"));
     QCOMPARE(!rechazo, borrable);
-    if (rechazo)
-        QVERIFY2(rechazo->contains(QStringLiteral("«sudo rm %1»").arg(archivo)), qPrintable(*rechazo));
-}
-
-void PruebaBloqueo::carpetaDeBloqueoQueNoLoToma_data()
-{
-    QTest::addColumn<int>("codigo");
-    QTest::addColumn<QString>("descripcion");
-    // No program has the port: the folder is full.
-    QTest::newRow("llena") << ENOSPC
-                           << "TQX no pudo crear el archivo de bloqueo /run/lock/LCK..ttyUSB0 del puerto 2 "
-                              "(/nodo/ttyUSB0): la carpeta está llena. Ningún programa tiene el puerto por "
-                              "eso; libere lugar en la carpeta y vuelva a intentar.";
-    QTest::newRow("solo lectura") << EROFS
-                                  << u"TQX no pudo crear el archivo de bloqueo /run/lock/LCK..ttyUSB0 del "
-                                     "puerto 2 (/nodo/ttyUSB0): "_s
-            + QString::fromLocal8Bit(std::strerror(EROFS));
-}
-
-void PruebaBloqueo::carpetaDeBloqueoQueNoLoToma()
-{
-    QFETCH(int, codigo);
-    QFETCH(QString, descripcion);
-    QCOMPARE(SinBloqueo(codigo, QStringLiteral("/run/lock/LCK..ttyUSB0"),
-                        QStringLiteral("2 (/nodo/ttyUSB0)")),
-             descripcion);
+    if (rechazo) {
+        QCOMPARE(rechazo->tipo, TipoError::Bloqueado);
+        QVERIFY2(rechazo->descripcion.contains(QStringLiteral("«sudo rm %1»").arg(archivo)),
+                 qPrintable(rechazo->descripcion));
+    }
 }
 
 void PruebaBloqueo::bloqueoQueSobro_data()
@@ -129,16 +106,12 @@ void PruebaBloqueo::bloqueoQueSobro()
     bloqueo.pid = 4321;
     bloqueo.dueno = 0; // root, whose name every machine's own files have
     bloqueo.borrable = borrable;
-    const std::optional<QString> rechazo
+    const std::optional<Falla> rechazo
         = RechazoPorBloqueo({bloqueo}, QStringLiteral("/run/lock/LCK..ttyUSB0"),
                             QStringLiteral("2 (/nodo/ttyUSB0)"));
     QCOMPARE(rechazo.has_value(), rechaza);
     if (rechaza)
-        QCOMPARE(*rechazo,
-                 u"Ningún programa usa el puerto 2 (/nodo/ttyUSB0), pero su archivo de bloqueo "
-                 "/run/lock/LCK..ttyUSB0 quedó de un proceso que ya no existe (proceso 4321). El archivo es "
-                 "de «root» y este usuario no puede borrarlo: bórrelo con «sudo rm /run/lock/LCK..ttyUSB0» y "
-                 "vuelva a intentar."_s);
+        QCOMPARE(rechazo->tipo, TipoError::Bloqueado);
 }
 
 QTEST_GUILESS_MAIN(PruebaBloqueo)

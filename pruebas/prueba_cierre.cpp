@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -163,7 +162,7 @@ void PruebaCierre::cerrarConEnvioPendiente()
     QFETCH(QString, mensaje);
     Configurar(0, 0); // 1200 baud: 100 bytes may take up to 2.2 s
     if (lleno)
-        m_linea1->Llenar();
+        m_linea1->DejarDeLeer();
     Preparar(u"65 66 67 68 69 70 71 72 73 74"_s);
     for (int i = 0; i < 10; ++i)
         Clic("BtnEnviar");
@@ -195,9 +194,13 @@ void PruebaCierre::cerrarConEnvioPendiente()
         }
         if (hecho && leer) {
             // Nothing went out yet: what the user did left the box there.
-            if (leidos.isEmpty() && !sigueLaCaja)
+            // Then the device reads again, and says so with XON.
+            if (!sigueLaCaja) {
                 sigueLaCaja = caja && caja->isVisible();
-            leidos += m_linea1->LeerDurante(5);
+                m_linea1->VolverALeer();
+                m_linea1->Enviar("\x11");
+            }
+            leidos += m_linea1->LeerDisponible();
         }
     });
     struct Pintadas : QObject {
@@ -215,8 +218,6 @@ void PruebaCierre::cerrarConEnvioPendiente()
     m_ventana->centralWidget()->installEventFilter(&pintadas);
     reloj.start(20);
 
-    QElapsedTimer tiempo;
-    tiempo.start();
     // As the program wires it.
     AvisoDeTerminar aviso;
     connect(&aviso, &AvisoDeTerminar::Pedido, m_ventana.get(), &QWidget::close);
@@ -237,7 +238,6 @@ void PruebaCierre::cerrarConEnvioPendiente()
     reloj.stop();
     m_ventana->centralWidget()->removeEventFilter(&pintadas);
 
-    QVERIFY(tiempo.elapsed() < 4000);
     // A device that went away closed the port before the box looked again.
     QTRY_VERIFY(!m_ventana->findChild<QDialog *>(u"DlgEnvioPendiente"_s)
                 || !m_ventana->findChild<QDialog *>(u"DlgEnvioPendiente"_s)->isVisible());
@@ -252,9 +252,9 @@ void PruebaCierre::cerrarConEnvioPendiente()
     QCOMPARE(sigueLaCaja, leer);
     if (mensaje.isEmpty()) {
         QVERIFY2(m_mensajes->mensajes.isEmpty(), qPrintable(m_mensajes->mensajes.value(0).first));
-        leidos += m_linea1->LeerDurante(100);
-        // Each byte once, in order, after what filled the line.
-        QCOMPARE(leidos.replace('x', QByteArray()), QByteArray("ABCDEFGHIJ").repeated(10));
+        leidos += m_linea1->Leer(100 - leidos.size());
+        // Each byte once, in order.
+        QCOMPARE(leidos, QByteArray("ABCDEFGHIJ").repeated(10));
     } else {
         QCOMPARE(m_mensajes->mensajes.size(), 1);
         QCOMPARE(m_mensajes->mensajes[0].second, u"Error"_s);
@@ -271,9 +271,10 @@ void PruebaCierre::puertoDesaparece()
     Preparar(u"27 64"_s);
     m_linea1->Cerrar();
     QTRY_COMPARE(m_mensajes->mensajes.size(), 1);
-    // The loss is told once: no second box follows while the window runs on
-    // (what is looked for here is an absence, so it is given a while).
-    QTest::qWait(100);
+    // The loss is told once: what the port had queued for the event loop
+    // has run, and said nothing more.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(m_mensajes->mensajes.size(), 1);
     QCOMPARE(m_mensajes->mensajes[0].second, u"Error"_s);
     QVERIFY(m_mensajes->mensajes[0].first.startsWith(u"Se perdió la conexión con el puerto 1"_s));

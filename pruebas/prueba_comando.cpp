@@ -82,7 +82,7 @@ void PruebaComando::cancelar()
     QVERIFY(Control<QLabel>("LblComando")->text().isEmpty());
     QVERIFY(m_ventana->Estado().ComandoPendiente.isEmpty());
     Clic("BtnEnviar");
-    QVERIFY(m_linea1->LeerDurante(100).isEmpty());
+    QCOMPARE(AntesDeUnaMarca(), QByteArray());
 }
 
 void PruebaComando::cambioDeModo()
@@ -121,7 +121,7 @@ void PruebaComando::falloTrasExito()
     QVERIFY(Control<QLabel>("LblComando")->toolTip().isEmpty());
     QVERIFY(m_ventana->Estado().ComandoPendiente.isEmpty());
     Clic("BtnEnviar");
-    QVERIFY(m_linea1->LeerDurante(100).isEmpty());
+    QCOMPARE(AntesDeUnaMarca(), QByteArray());
 }
 
 void PruebaComando::limiteDeTreintaYCinco_data()

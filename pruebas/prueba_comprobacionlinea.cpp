@@ -3,7 +3,7 @@
 
 #include "serie/comprobacionlinea.h"
 #include "serie/configuracionlinea.h"
-#include "serie/lineaterminal.h"
+#include "serie/dispositivoabierto.h"
 
 #include <QTest>
 

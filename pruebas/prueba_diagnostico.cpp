@@ -7,7 +7,6 @@
 #include <QTest>
 
 #include <cerrno>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -27,35 +26,27 @@ void PruebaDiagnostico::diagnosticoDeApertura_data()
     // What the system said of the open, and of the path: no device needed.
     QTest::addColumn<int>("codigo");
     QTest::addColumn<bool>("sinPermiso");
-    QTest::addColumn<QString>("descripcion");
-    const QString uso = QStringLiteral("El puerto 2 (/nodo/ttyUSB0) está en uso por otro programa. Ciérrelo "
-                                       "y vuelva a intentar.");
-    QTest::newRow("no existe") << ENOENT << false
-                               << "No se encontró el dispositivo del puerto 2 (/nodo/ttyUSB0): ¿se "
-                                  "desconectó el adaptador?";
-    QTest::newRow("desenchufado") << ENXIO << false
-                                  << "No se encontró el dispositivo del puerto 2 (/nodo/ttyUSB0): ¿se "
-                                     "desconectó el adaptador?";
-    QTest::newRow("sin permiso") << EACCES << true
-                                 << "No tiene permiso para usar el puerto 2 (/nodo/ttyUSB0). El "
-                                    "dispositivo pertenece al grupo «dialout»: agregue su usuario a ese "
-                                    "grupo (sudo usermod -aG dialout $USER) y vuelva a iniciar la sesión.";
-    QTest::newRow("exclusivo") << EBUSY << false << uso;
-    QTest::newRow("negado con permiso") << EPERM << false << uso;
-    QTest::newRow("otro") << EIO << false
-                          << u"No se pudo abrir el puerto 2 (/nodo/ttyUSB0): "_s
-            + QString::fromLocal8Bit(std::strerror(EIO));
+    QTest::addColumn<TipoError>("tipo");
+    using enum TipoError;
+    QTest::newRow("no existe") << ENOENT << false << NoExiste;
+    QTest::newRow("desenchufado") << ENXIO << false << NoExiste;
+    QTest::newRow("sin permiso") << EACCES << true << SinPermiso;
+    QTest::newRow("exclusivo") << EBUSY << false << EnUso;
+    // Denied although the user may read and write it: a security module,
+    // or a program that holds it.
+    QTest::newRow("negado con permiso") << EPERM << false << EnUso;
+    QTest::newRow("otro") << EIO << false << Sistema;
 }
 
 void PruebaDiagnostico::diagnosticoDeApertura()
 {
     QFETCH(int, codigo);
     QFETCH(bool, sinPermiso);
-    QFETCH(QString, descripcion);
+    QFETCH(TipoError, tipo);
     EstadoRuta ruta;
     ruta.sinPermiso = sinPermiso;
     ruta.grupo = QStringLiteral("dialout");
-    QCOMPARE(DiagnosticarApertura(codigo, ruta, QStringLiteral("2 (/nodo/ttyUSB0)")), descripcion);
+    QCOMPARE(DiagnosticarApertura(codigo, ruta, QStringLiteral("2 (/nodo/ttyUSB0)")).tipo, tipo);
 }
 
 void PruebaDiagnostico::nombresDeCuentas_data()

@@ -196,15 +196,15 @@ void PruebaDispositivosSerie::bitsDeParada()
     QFETCH(QString, controlador);
     QFETCH(QString, settings);
     QFETCH(QString, rechazo);
-    const std::optional<QString> motivo
+    const std::optional<Falla> motivo
         = RechazoDeParada(LeerSettings(settings), controlador, QStringLiteral("2 (/nodo/ttyUSB0)"));
     if (rechazo.isEmpty()) {
-        QVERIFY2(!motivo, qPrintable(motivo.value_or(QString())));
+        QVERIFY2(!motivo, qPrintable(motivo ? motivo->descripcion : QString()));
         return;
     }
     QVERIFY(motivo);
-    QVERIFY2(motivo->startsWith(QStringLiteral("El puerto 2 (/nodo/ttyUSB0) ")), qPrintable(*motivo));
-    QVERIFY2(motivo->contains(rechazo), qPrintable(*motivo));
+    QCOMPARE(motivo->tipo, TipoError::LineaNoAdmitida);
+    QVERIFY2(motivo->descripcion.contains(rechazo), qPrintable(motivo->descripcion));
 }
 
 void PruebaDispositivosSerie::listaDePuertosEnUnMensaje()

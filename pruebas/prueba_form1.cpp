@@ -423,7 +423,8 @@ void PruebaForm1::configuracionYVuelta()
     QCOMPARE(Control<QLabel>("LblComando")->text(), u"^[@"_s);
     Clic("BtnEnviar");
     QCOMPARE(m_linea2->Leer(2).toHex(), QByteArray("1b40"));
-    QVERIFY(m_linea1->LeerDurante(50).isEmpty());
+    // The write is done: what line 1 would have got is there to read.
+    QCOMPARE(m_linea1->LeerDisponible(), QByteArray());
     QVERIFY(m_mensajes->mensajes.isEmpty());
 }
 

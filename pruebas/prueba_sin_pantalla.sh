@@ -47,6 +47,23 @@ for pantalla in "$@"; do
         falla=1
     fi
 done
+# The display asked for with -display is the one that failed, not DISPLAY's,
+# which may well be working.
+salida=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE XDG_RUNTIME_DIR="$vacia" DISPLAY=:78 \
+             timeout 30 "$programa" -display :977 2>&1)
+case $salida in
+*"la pantalla «:977» no respondió"*) ;;
+*)
+    echo "FALLA: con -display :977 no nombró esa pantalla: $salida" >&2
+    falla=1
+    ;;
+esac
+case $salida in
+*":78"*)
+    echo "FALLA: con -display :977 nombró DISPLAY, que no se usó: $salida" >&2
+    falla=1
+    ;;
+esac
 # A platform that Qt could not start, where a display may well work: Qt's
 # reason is given, and the display is not blamed.
 salida=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE XDG_RUNTIME_DIR="$vacia" \

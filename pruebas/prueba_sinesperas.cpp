@@ -135,7 +135,7 @@ void PruebaSinEsperas::alCerrarConLaLineaLlena()
     // box, "Descartar" and the close, all from the loop.
     Abrir();
     Configurar();
-    m_linea->Llenar();
+    m_linea->DejarDeLeer();
     QTest::keyClicks(m_ventana->findChild<QLineEdit *>(u"TxtIngresoComando"_s), u"65 66 67 68"_s);
     QTest::mouseClick(m_ventana->findChild<QPushButton *>(u"BtnAceptar"_s), Qt::LeftButton);
     for (int i = 0; i < 25; ++i)

@@ -3,19 +3,20 @@
 
 #include "terminalprueba.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QTimer>
 
 #include <asm/termbits.h>
-#include <sys/ioctl.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 TerminalPrueba::TerminalPrueba()
 {
@@ -26,11 +27,12 @@ TerminalPrueba::TerminalPrueba()
         qFatal("no se pudo crear un pseudoterminal");
     m_esclavo = QString::fromLocal8Bit(::ptsname(m_maestro));
     // Opened now: once the program has the slave for its own use, nobody
-    // else may open it.
+    // else may open it. It stops and restarts the slave's output, and reads
+    // its line.
     m_relleno
         = ::open(QFile::encodeName(m_esclavo).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (m_relleno < 0)
-        qFatal("no se pudo abrir el esclavo para llenarlo");
+        qFatal("no se pudo abrir el esclavo");
 }
 
 TerminalPrueba::~TerminalPrueba()
@@ -66,29 +68,50 @@ QByteArray TerminalPrueba::LeerDisponible()
     return leidos;
 }
 
-QByteArray TerminalPrueba::Leer(qsizetype cantidad, int ms)
+QByteArray TerminalPrueba::LeerMientras(const std::function<bool(const QByteArray &)> &falta, int ms)
 {
-    QByteArray leidos;
-    QDeadlineTimer plazo(ms);
-    while (leidos.size() < cantidad && !plazo.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QByteArray leidos = LeerDisponible();
+    if (!falta(leidos))
+        return leidos;
+    QEventLoop bucle;
+    QSocketNotifier llega(m_maestro, QSocketNotifier::Read);
+    QObject::connect(&llega, &QSocketNotifier::activated, &bucle, [&] {
         leidos += LeerDisponible();
-        if (leidos.size() < cantidad)
-            QTest::qSleep(1);
-    }
-    return leidos + LeerDurante(50);
+        if (!falta(leidos))
+            bucle.quit();
+    });
+    QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
+    bucle.exec();
+    return leidos;
 }
 
-QByteArray TerminalPrueba::LeerDurante(int ms)
+QByteArray TerminalPrueba::Leer(qsizetype cantidad, int ms)
 {
-    QByteArray leidos;
-    QDeadlineTimer plazo(ms);
-    while (!plazo.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        leidos += LeerDisponible();
-        QTest::qSleep(1);
+    return LeerMientras([cantidad](const QByteArray &leidos) { return leidos.size() < cantidad; }, ms);
+}
+
+QByteArray TerminalPrueba::LeerHasta(const QByteArray &final, int ms)
+{
+    return LeerMientras([&final](const QByteArray &leidos) { return !leidos.endsWith(final); }, ms);
+}
+
+void TerminalPrueba::Enviar(const QByteArray &bytes)
+{
+    qsizetype hecho = 0;
+    while (hecho < bytes.size()) {
+        const ssize_t n = ::write(m_maestro, bytes.constData() + hecho, size_t(bytes.size() - hecho));
+        if (n > 0) {
+            hecho += n;
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            qFatal("el equipo no pudo enviar: %s", strerror(errno));
+        // Full: the port reads from the event loop, which then makes room.
+        QEventLoop bucle;
+        QSocketNotifier lugar(m_maestro, QSocketNotifier::Write);
+        QObject::connect(&lugar, &QSocketNotifier::activated, &bucle, &QEventLoop::quit);
+        bucle.exec();
     }
-    return leidos;
 }
 
 quint32 TerminalPrueba::Velocidad() const
@@ -105,16 +128,33 @@ bool TerminalPrueba::DosBitsParada() const
     return (t.c_cflag & CSTOPB) != 0;
 }
 
-void TerminalPrueba::Llenar()
+QString TerminalPrueba::LineaCompleta() const
 {
-    // The kernel moves what was written on to the master's buffers a little
-    // later, so the line is full only once it stays full for a while.
-    const QByteArray bloque(4096, 'x');
-    QDeadlineTimer quieto(200);
-    while (!quieto.hasExpired()) {
-        if (::write(m_relleno, bloque.constData(), bloque.size()) > 0)
-            quieto.setRemainingTime(200);
-        else
-            QTest::qSleep(5);
-    }
+    termios2 t{};
+    if (::ioctl(m_relleno, TCGETS2, &t) != 0)
+        return QStringLiteral("(no se pudo leer)");
+    return QStringLiteral("iflag %1 oflag %2 cflag %3 lflag %4 cc %5 ispeed %6 ospeed %7")
+        .arg(t.c_iflag, 0, 8)
+        .arg(t.c_oflag, 0, 8)
+        .arg(t.c_cflag, 0, 8)
+        .arg(t.c_lflag, 0, 8)
+        .arg(
+            QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(t.c_cc), sizeof t.c_cc).toHex(' ')))
+        .arg(t.c_ispeed)
+        .arg(t.c_ospeed);
+}
+
+void TerminalPrueba::DejarDeLeer()
+{
+    // The slave's output stopped, as tcflow(TCOOFF) stops it: its writes
+    // take nothing and it never polls writable, at once, with no bytes of
+    // the test's own in the way.
+    if (::ioctl(m_relleno, TCXONC, TCOOFF) != 0)
+        qFatal("no se pudo detener la salida del esclavo");
+}
+
+void TerminalPrueba::VolverALeer()
+{
+    if (::ioctl(m_relleno, TCXONC, TCOON) != 0)
+        qFatal("no se pudo reanudar la salida del esclavo");
 }

@@ -10,10 +10,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <optional>
+#include <functional>
 
 // A pseudo-terminal for the tests: the program opens the slave as its serial
-// port, the test reads at the master exactly what reached the line.
+// port, the test is the device at the master: it reads exactly what reached
+// the line, and sends what a device sends.
 class TerminalPrueba
 {
 public:
@@ -31,27 +32,42 @@ public:
     // The slave as a port whose driver and maker are not known.
     DispositivoSerie Dispositivo() const;
 
-    // Reads until `cantidad` bytes came or `ms` passed, running the event
-    // loop meanwhile (the port sends from it); then a little longer, so that
-    // extra bytes show.
-    QByteArray Leer(qsizetype cantidad, int ms = 3000);
-    // Everything that arrives within `ms`.
-    QByteArray LeerDurante(int ms);
+    // Reads, with the event loop running (the port sends from it), until
+    // `cantidad` bytes came, or until `ms` passed, which only a failure
+    // reaches. A byte written to the slave is there to read as soon as the
+    // write returned (n_tty_read() flushes the pseudo-terminal's queue
+    // before it finds nothing), so what came beyond `cantidad` shows too.
+    QByteArray Leer(qsizetype cantidad, int ms = 10000);
+    // Reads likewise until what came ends with `final`.
+    QByteArray LeerHasta(const QByteArray &final, int ms = 10000);
     // What has arrived so far, without waiting.
     QByteArray LeerDisponible();
+
+    // What the device sends, written at the master whole: while the line
+    // is full, the event loop runs, so that the port can read.
+    void Enviar(const QByteArray &bytes);
 
     // The speed and framing the slave was given, as the master sees them.
     quint32 Velocidad() const;
     bool DosBitsParada() const;
+    // The slave's whole line, as another program that has it open reads it:
+    // the four flag words, the control characters and both speeds.
+    QString LineaCompleta() const;
+    // A descriptor of the slave that the test opened before the program
+    // could take the slave for its own use, as another program would have.
+    int DescriptorAjeno() const { return m_relleno; }
 
     // Closes the master: to the slave it is an unplugged device.
     void Cerrar();
-    // Fills the line so that nothing more can be written to the slave, as a
-    // device that stopped reading would; called once the port is open, so
-    // that nothing the open does to the line can undo it.
-    void Llenar();
+    // The device stops reading, and nothing more can be written to the
+    // slave; called once the port is open, so that nothing the open does to
+    // the line can undo it. Then it reads again.
+    void DejarDeLeer();
+    void VolverALeer();
 
 private:
+    QByteArray LeerMientras(const std::function<bool(const QByteArray &)> &falta, int ms);
+
     int m_maestro = -1;
     int m_relleno = -1;
     QString m_esclavo;

@@ -75,6 +75,15 @@ void VentanaPrueba::Preparar(const QString &texto)
     Clic("BtnAceptar");
 }
 
+QByteArray VentanaPrueba::AntesDeUnaMarca()
+{
+    const QByteArray marca = "#F#";
+    Preparar(u"35 70 35"_s);
+    Clic("BtnEnviar");
+    const QByteArray leidos = m_linea1->LeerHasta(marca);
+    return leidos.endsWith(marca) ? leidos.chopped(marca.size()) : leidos + " (sin la marca)";
+}
+
 bool VentanaPrueba::EnEstadoComando() const
 {
     return Boton("BtnEnviar")->isVisible() && Control<QGroupBox>("FrmModo")->isVisible()

@@ -50,6 +50,9 @@ protected:
     // The tests' line, on `puerto` at `velocidad`, picked with the mouse.
     void Configurar(int puerto = 0, int velocidad = LineaDePrueba().velocidad);
     void Preparar(const QString &texto);
+    // What line 1 got before a mark that the window sends now: a case in
+    // which "Enviar" must send nothing ends with it.
+    QByteArray AntesDeUnaMarca();
     void Clic(const char *boton) { QTest::mouseClick(Boton(boton), Qt::LeftButton); }
     bool EnEstadoComando() const;
     bool EnEstadoConfiguracion() const;

@@ -32,15 +32,17 @@ constexpr Controlador Ftdi{QLatin1StringView("ftdi_sio"), QLatin1StringView("7 u
 
 } // namespace
 
-std::optional<QString> RechazoDeDatos(const ConfiguracionLinea &linea, const QString &controlador,
-                                      const QString &puerto)
+std::optional<Falla> RechazoDeDatos(const ConfiguracionLinea &linea, const QString &controlador,
+                                    const QString &puerto)
 {
     if (controlador != Ftdi.nombre || linea.bitsDatos != 5)
         return std::nullopt;
-    return QStringLiteral("El puerto %1 no puede enviar 5 bits de datos: su controlador (%2) los acepta, "
-                          "pero el adaptador %3 envía 8 en su lugar. Los adaptadores %3 solo envían %4 "
-                          "bits de datos: elija %4.")
-        .arg(puerto, controlador, Ftdi.adaptador, Ftdi.admite);
+    return Falla{TipoError::LineaNoAdmitida,
+                 QStringLiteral(
+                     "El puerto %1 no puede enviar 5 bits de datos: su controlador (%2) los acepta, "
+                     "pero el adaptador %3 envía 8 en su lugar. Los adaptadores %3 solo envían %4 "
+                     "bits de datos: elija %4.")
+                     .arg(puerto, controlador, Ftdi.adaptador, Ftdi.admite)};
 }
 
 QString DatosQueAdmite(const QString &controlador)

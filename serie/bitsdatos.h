@@ -4,6 +4,7 @@
 #pragma once
 
 #include "configuracionlinea.h"
+#include "errorpuerto.h"
 
 #include <QString>
 
@@ -13,8 +14,8 @@
 // driver takes them, and what to choose instead; nothing when they can.
 // `controlador` is the driver's name as sysfs gives it, `puerto` names the
 // port in the message.
-std::optional<QString> RechazoDeDatos(const ConfiguracionLinea &linea, const QString &controlador,
-                                      const QString &puerto);
+std::optional<Falla> RechazoDeDatos(const ConfiguracionLinea &linea, const QString &controlador,
+                                    const QString &puerto);
 
 // What the port's adapter can send, for a message, where its driver takes
 // fewer data bits than termios offers ("7 u 8"); empty where it takes 5 to 8.

@@ -54,18 +54,21 @@ ParadaConCincoBits ParadaDelControlador(const QString &controlador)
 
 } // namespace
 
-std::optional<QString> RechazoDeParada(const ConfiguracionLinea &linea, const QString &controlador,
-                                       const QString &puerto)
+std::optional<Falla> RechazoDeParada(const ConfiguracionLinea &linea, const QString &controlador,
+                                     const QString &puerto)
 {
+    const auto rechazo = [](const QString &descripcion) {
+        return std::optional<Falla>(Falla{TipoError::LineaNoAdmitida, descripcion});
+    };
     if (linea.bitsParada == BitsParada::Uno)
         return std::nullopt;
     if (linea.bitsDatos != 5) {
         if (linea.bitsParada == BitsParada::Dos)
             return std::nullopt;
-        return QStringLiteral("El puerto %1 no admite 1.5 bits de parada con %2 bits de datos: "
-                              "solo existen con 5 bits de datos. Elija 1 o 2 bits de parada.")
-            .arg(puerto)
-            .arg(linea.bitsDatos);
+        return rechazo(QStringLiteral("El puerto %1 no admite 1.5 bits de parada con %2 bits de datos: "
+                                      "solo existen con 5 bits de datos. Elija 1 o 2 bits de parada.")
+                           .arg(puerto)
+                           .arg(linea.bitsDatos));
     }
     const ParadaConCincoBits parada = ParadaDelControlador(controlador);
     const QString nombre = NombreControlador(controlador);
@@ -73,22 +76,24 @@ std::optional<QString> RechazoDeParada(const ConfiguracionLinea &linea, const QS
     case ParadaConCincoBits::UnoYMedio:
         if (linea.bitsParada == BitsParada::UnoYMedio)
             return std::nullopt;
-        return QStringLiteral("El puerto %1 no puede enviar 2 bits de parada con 5 bits de datos: su "
-                              "controlador (%2) envía 1.5 en su lugar. Elija 1.5 bits de parada, o 6 "
-                              "bits de datos o más.")
-            .arg(puerto, nombre);
+        return rechazo(QStringLiteral("El puerto %1 no puede enviar 2 bits de parada con 5 bits de datos: su "
+                                      "controlador (%2) envía 1.5 en su lugar. Elija 1.5 bits de parada, o 6 "
+                                      "bits de datos o más.")
+                           .arg(puerto, nombre));
     case ParadaConCincoBits::Dos:
         if (linea.bitsParada == BitsParada::Dos)
             return std::nullopt;
-        return QStringLiteral("El puerto %1 no admite 1.5 bits de parada: su controlador (%2) envía 2 "
-                              "bits de parada con 5 bits de datos. Elija 1 o 2 bits de parada.")
-            .arg(puerto, nombre);
+        return rechazo(
+            QStringLiteral("El puerto %1 no admite 1.5 bits de parada: su controlador (%2) envía 2 "
+                           "bits de parada con 5 bits de datos. Elija 1 o 2 bits de parada.")
+                .arg(puerto, nombre));
     case ParadaConCincoBits::Desconocida:
         break;
     }
-    return QStringLiteral("El puerto %1 no admite %2 bits de parada con 5 bits de datos: no se sabe si "
-                          "su controlador (%3) envía 1.5 o 2. Elija 1 bit de parada, o 6 bits de "
-                          "datos o más.")
-        .arg(puerto, linea.bitsParada == BitsParada::Dos ? QStringLiteral("2") : QStringLiteral("1.5"),
-             nombre);
+    return rechazo(
+        QStringLiteral("El puerto %1 no admite %2 bits de parada con 5 bits de datos: no se sabe si "
+                       "su controlador (%3) envía 1.5 o 2. Elija 1 bit de parada, o 6 bits de "
+                       "datos o más.")
+            .arg(puerto, linea.bitsParada == BitsParada::Dos ? QStringLiteral("2") : QStringLiteral("1.5"),
+                 nombre));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "configuracionlinea.h"
+#include "errorpuerto.h"
 
 #include <QString>
 
@@ -12,5 +13,5 @@
 // Why the stop bits asked for cannot be sent exactly on that port, and what
 // it can do instead; nothing when they can. `puerto` names the port in the
 // message.
-std::optional<QString> RechazoDeParada(const ConfiguracionLinea &linea, const QString &controlador,
-                                       const QString &puerto);
+std::optional<Falla> RechazoDeParada(const ConfiguracionLinea &linea, const QString &controlador,
+                                     const QString &puerto);

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <climits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -105,12 +106,33 @@ std::optional<Contenido> PrimeraLinea(const QString &archivo, const struct stat 
     return contenido;
 }
 
-// A lock file this young may be one that its program is still writing.
+// A lock file this young may be one that its program is still writing. One
+// dated in the future is not: nothing is being written there now.
 bool Reciente(const struct stat &datos)
 {
     timespec ahora{};
     ::clock_gettime(CLOCK_REALTIME, &ahora);
-    return ahora.tv_sec - datos.st_mtim.tv_sec < 1;
+    const qint64 edadNs = (qint64(ahora.tv_sec) - datos.st_mtim.tv_sec) * 1000000000
+        + (qint64(ahora.tv_nsec) - datos.st_mtim.tv_nsec);
+    return edadNs >= 0 && edadNs < 1000000000;
+}
+
+// The process number that the first line of a lock file starts with:
+// "      1234", as minicom, lockdev and TQX write it, or "      1234 minicom
+// tecnico", as older minicoms did, or Qt's "1234".
+std::optional<qint64> NumeroDeProceso(const QByteArray &linea)
+{
+    const QByteArray texto = linea.trimmed();
+    qsizetype fin = 0;
+    while (fin < texto.size() && texto.at(fin) >= '0' && texto.at(fin) <= '9')
+        ++fin;
+    if (fin == 0 || (fin < texto.size() && texto.at(fin) != ' ' && texto.at(fin) != '\t'))
+        return std::nullopt;
+    bool numero = false;
+    const qint64 pid = texto.left(fin).toLongLong(&numero);
+    if (!numero || pid <= 0 || pid > INT_MAX)
+        return std::nullopt;
+    return pid;
 }
 
 // A process that ended and is not reaped yet still answers kill(pid, 0);
@@ -172,14 +194,13 @@ std::optional<Bloqueo> LeerBloqueo(const QString &carpeta, const QString &archiv
         bloqueo.clase = QStringLiteral("algo que cambió mientras TQX lo leía");
         return bloqueo;
     }
-    bool numero = false;
-    bloqueo.pid = contenido->linea.trimmed().toLongLong(&numero);
-    if (!numero || bloqueo.pid <= 0 || bloqueo.pid > INT_MAX) {
-        bloqueo.pid = 0;
+    const std::optional<qint64> pid = NumeroDeProceso(contenido->linea);
+    if (!pid) {
         // Held, or just made: its program has yet to write its PID.
         bloqueo.tipo = contenido->tomado || Reciente(datos) ? Bloqueo::Tipo::Vivo : Bloqueo::Tipo::SinNumero;
         return bloqueo;
     }
+    bloqueo.pid = *pid;
     // This process's own number in a file it does not hold: an earlier
     // process that had the same number left it.
     if (bloqueo.pid == ::getpid() && !contenido->tomado) {
@@ -258,40 +279,68 @@ QString ArchivoDeBloqueo(const QString &ruta, const QStringList &carpetas)
     return {};
 }
 
-std::optional<BloqueoPropio> CrearBloqueo(const QString &archivo)
+BloqueoPropio::BloqueoPropio(const QString &archivo, Descriptor descriptor)
+    : m_archivo(QFile::encodeName(archivo))
+    , m_descriptor(std::move(descriptor))
+{}
+
+BloqueoPropio::~BloqueoPropio()
 {
-    const int descriptor
-        = ::open(QFile::encodeName(archivo).constData(),
-                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-    if (descriptor < 0)
-        return std::nullopt;
-    // Held before it says whose it is: another program that finds it
-    // meanwhile takes it for one in use, not for a leftover.
-    ::flock(descriptor, LOCK_EX | LOCK_NB);
-    const QByteArray pid = QByteArray::number(qint64(::getpid())).rightJustified(10, ' ') + '\n';
-    if (::write(descriptor, pid.constData(), size_t(pid.size())) != pid.size()) {
-        const int motivo = errno == 0 ? ENOSPC : errno;
-        ::unlink(QFile::encodeName(archivo).constData());
-        ::close(descriptor);
-        errno = motivo;
-        return std::nullopt;
-    }
-    return BloqueoPropio{archivo, descriptor};
+    Soltar();
 }
 
-void SoltarBloqueo(const BloqueoPropio &bloqueo)
+BloqueoPropio &BloqueoPropio::operator=(BloqueoPropio &&otro) noexcept
 {
-    if (bloqueo.descriptor < 0)
+    if (this != &otro) {
+        Soltar();
+        m_archivo = std::exchange(otro.m_archivo, {});
+        m_descriptor = std::move(otro.m_descriptor);
+    }
+    return *this;
+}
+
+QString BloqueoPropio::Archivo() const
+{
+    return QFile::decodeName(m_archivo);
+}
+
+void BloqueoPropio::Soltar()
+{
+    if (!m_descriptor.Valido())
         return;
     // Only if what is at the path is still TQX's own file: anyone may have
     // put something else there meanwhile.
-    const QByteArray archivo = QFile::encodeName(bloqueo.archivo);
     struct stat propio = {};
     struct stat visto = {};
-    if (::fstat(bloqueo.descriptor, &propio) == 0 && ::lstat(archivo.constData(), &visto) == 0
+    if (::fstat(m_descriptor.Numero(), &propio) == 0 && ::lstat(m_archivo.constData(), &visto) == 0
         && propio.st_dev == visto.st_dev && propio.st_ino == visto.st_ino)
-        ::unlink(archivo.constData());
-    ::close(bloqueo.descriptor);
+        ::unlink(m_archivo.constData());
+    m_descriptor.Cerrar();
+}
+
+BloqueoCreado CrearBloqueo(const QString &archivo)
+{
+    const QByteArray ruta = QFile::encodeName(archivo);
+    Descriptor descriptor(::open(ruta.constData(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                                 0644));
+    if (!descriptor.Valido())
+        return {{}, errno};
+    // Held before it says whose it is: another program that finds it
+    // meanwhile takes it for one in use, not for a leftover.
+    ::flock(descriptor.Numero(), LOCK_EX | LOCK_NB);
+    // Other users' programs read it to learn who has the port: a umask of
+    // 077 must not hide it from them.
+    ::fchmod(descriptor.Numero(), 0644);
+    const QByteArray pid = QByteArray::number(qint64(::getpid())).rightJustified(10, ' ') + '\n';
+    const ssize_t escritos = ::write(descriptor.Numero(), pid.constData(), size_t(pid.size()));
+    if (escritos != pid.size()) {
+        // A write to a file that stops short found no room.
+        const int codigo = escritos < 0 ? errno : ENOSPC;
+        ::unlink(ruta.constData());
+        return {{}, codigo};
+    }
+    return {BloqueoPropio(archivo, std::move(descriptor)), 0};
 }
 
 bool BorrarAbandonado(const Bloqueo &bloqueo)

@@ -3,6 +3,9 @@
 
 #pragma once
 
+#include "descriptor.h"
+
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,11 +60,28 @@ struct Bloqueo {
 QList<Bloqueo> LeerBloqueos(const QString &ruta, const QStringList &carpetas, uid_t usuario);
 QList<Bloqueo> LeerBloqueos(const QString &ruta, const QStringList &carpetas);
 
-// TQX's own lock of a port: the file and the descriptor that holds it with
-// flock, from before the device is opened until after it is let go.
-struct BloqueoPropio {
-    QString archivo;
-    int descriptor = -1;
+// TQX's own lock of a port, and its one owner: the file, held with flock by
+// its descriptor from before the device is opened until after it is let
+// go. Letting it go removes the file, if what is at its path is still it,
+// and calls nothing but the kernel: a worker thread may do it.
+class BloqueoPropio
+{
+public:
+    BloqueoPropio() = default;
+    BloqueoPropio(const QString &archivo, Descriptor descriptor);
+    ~BloqueoPropio();
+    BloqueoPropio(BloqueoPropio &&) noexcept = default;
+    BloqueoPropio &operator=(BloqueoPropio &&otro) noexcept;
+    BloqueoPropio(const BloqueoPropio &) = delete;
+    BloqueoPropio &operator=(const BloqueoPropio &) = delete;
+
+    bool Tomado() const { return m_descriptor.Valido(); }
+    QString Archivo() const;
+    void Soltar();
+
+private:
+    QByteArray m_archivo;
+    Descriptor m_descriptor;
 };
 
 // Where TQX makes the lock of `ruta`: where Qt's programs would look for it,
@@ -69,13 +89,17 @@ struct BloqueoPropio {
 // it be made. Empty when there is no such folder.
 QString ArchivoDeBloqueo(const QString &ruta, const QStringList &carpetas);
 
-// Makes `archivo` only if nothing is there, without following a link, held
-// with flock before this process's PID is written to it. Nothing, with
-// errno set, when it cannot: EEXIST when something is already there.
-std::optional<BloqueoPropio> CrearBloqueo(const QString &archivo);
+// What making TQX's lock came to: the lock, or the system's reason why
+// not, EEXIST when something is at its path already.
+struct BloqueoCreado {
+    BloqueoPropio bloqueo;
+    int codigo = 0;
+};
 
-// Removes the file and lets it go. Safe to call from any thread.
-void SoltarBloqueo(const BloqueoPropio &bloqueo);
+// Makes `archivo` only if nothing is there, without following a link,
+// readable by every user whatever the umask, and held with flock before
+// this process's PID is written to it.
+BloqueoCreado CrearBloqueo(const QString &archivo);
 
 // Removes a stale lock, if what is at its path is still that file.
 bool BorrarAbandonado(const Bloqueo &bloqueo);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "configuracionlinea.h"
-#include "lineaterminal.h"
+#include "dispositivoabierto.h"
 
 #include <QString>
 

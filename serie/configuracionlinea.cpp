@@ -12,8 +12,9 @@ namespace {
 
 [[noreturn]] void Rechazar(const QString &texto, const QString &motivo)
 {
-    throw ErrorPuerto(
-        QStringLiteral("La configuración de la línea «%1» no es válida: %2.").arg(texto, motivo));
+    throw ErrorPuerto(TipoError::ConfiguracionInvalida,
+                      QStringLiteral("La configuración de la línea «%1» no es válida: %2.")
+                          .arg(texto, motivo));
 }
 
 } // namespace

@@ -40,37 +40,41 @@ EstadoRuta ConsultarRuta(const QString &ruta)
     return estado;
 }
 
-QString EnUsoPorOtro(const QString &puerto, std::optional<qint64> pid)
+Falla EnUsoPorOtro(const QString &puerto, std::optional<qint64> pid)
 {
     const QString quien = pid ? QStringLiteral(" (proceso %1)").arg(*pid) : QString();
-    return QStringLiteral("El puerto %1 está en uso por otro programa%2. Ciérrelo y vuelva "
-                          "a intentar.")
-        .arg(puerto, quien);
+    return {TipoError::EnUso,
+            QStringLiteral("El puerto %1 está en uso por otro programa%2. Ciérrelo y "
+                           "vuelva a intentar.")
+                .arg(puerto, quien)};
 }
 
-QString DiagnosticarApertura(int codigo, const EstadoRuta &ruta, const QString &puerto)
+Falla DiagnosticarApertura(int codigo, const EstadoRuta &ruta, const QString &puerto)
 {
     switch (codigo) {
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        return QStringLiteral("No se encontró el dispositivo del puerto %1: ¿se "
-                              "desconectó el adaptador?")
-            .arg(puerto);
+        return {TipoError::NoExiste,
+                QStringLiteral("No se encontró el dispositivo del puerto %1: ¿se "
+                               "desconectó el adaptador?")
+                    .arg(puerto)};
     case EBUSY:
         // Another program holds it for its own use (TIOCEXCL).
         return EnUsoPorOtro(puerto, std::nullopt);
     case EACCES:
     case EPERM:
         if (ruta.sinPermiso)
-            return QStringLiteral("No tiene permiso para usar el puerto %1. El "
-                                  "dispositivo pertenece al grupo «%2»: agregue su "
-                                  "usuario a ese grupo (sudo usermod -aG %2 $USER) "
-                                  "y vuelva a iniciar la sesión.")
-                .arg(puerto, ruta.grupo);
+            return {TipoError::SinPermiso,
+                    QStringLiteral("No tiene permiso para usar el puerto %1. El "
+                                   "dispositivo pertenece al grupo «%2»: agregue su "
+                                   "usuario a ese grupo (sudo usermod -aG %2 $USER) "
+                                   "y vuelva a iniciar la sesión.")
+                        .arg(puerto, ruta.grupo)};
         return EnUsoPorOtro(puerto, std::nullopt);
     default:
-        return QStringLiteral("No se pudo abrir el puerto %1: %2")
-            .arg(puerto, QString::fromLocal8Bit(std::strerror(codigo)));
+        return {TipoError::Sistema,
+                QStringLiteral("No se pudo abrir el puerto %1: %2")
+                    .arg(puerto, QString::fromLocal8Bit(std::strerror(codigo)))};
     }
 }

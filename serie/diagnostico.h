@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "errorpuerto.h"
+
 #include <QString>
 
 #include <optional>
@@ -21,7 +23,7 @@ EstadoRuta ConsultarRuta(const QString &ruta);
 
 // Why the device could not be opened: from the system's error number
 // `codigo` and what it says of the path. `puerto` names the port.
-QString DiagnosticarApertura(int codigo, const EstadoRuta &ruta, const QString &puerto);
+Falla DiagnosticarApertura(int codigo, const EstadoRuta &ruta, const QString &puerto);
 
 // Another program has the port; its process when it is known.
-QString EnUsoPorOtro(const QString &puerto, std::optional<qint64> pid);
+Falla EnUsoPorOtro(const QString &puerto, std::optional<qint64> pid);

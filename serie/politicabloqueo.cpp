@@ -62,33 +62,36 @@ std::optional<QString> Obstaculo(const Bloqueo &bloqueo, const QString &puerto)
 
 } // namespace
 
-std::optional<QString> RechazoPorBloqueo(const QList<Bloqueo> &bloqueos, const QString &propio,
-                                         const QString &puerto)
+std::optional<Falla> RechazoPorBloqueo(const QList<Bloqueo> &bloqueos, const QString &propio,
+                                       const QString &puerto)
 {
     for (const Bloqueo &bloqueo : bloqueos) {
         if (bloqueo.tipo == Bloqueo::Tipo::Vivo)
             return EnUsoPorOtro(puerto, bloqueo.pid > 0 ? std::optional<qint64>(bloqueo.pid) : std::nullopt);
         if (bloqueo.tipo == Bloqueo::Tipo::Abandonado && bloqueo.archivo == propio && !bloqueo.borrable)
-            return QStringLiteral("Ningún programa usa el puerto %1, pero su archivo de "
-                                  "bloqueo %2 quedó de un proceso que ya no existe "
-                                  "(proceso %3). El archivo es de «%4» y este usuario no "
-                                  "puede borrarlo: bórrelo con «%5» y vuelva a intentar.")
-                .arg(puerto, bloqueo.archivo)
-                .arg(bloqueo.pid)
-                .arg(NombreDeUsuario(bloqueo.dueno), OrdenParaBorrar(bloqueo));
-        if (std::optional<QString> error = Obstaculo(bloqueo, puerto))
-            return error;
+            return Falla{TipoError::Bloqueado,
+                         QStringLiteral("Ningún programa usa el puerto %1, pero su archivo de "
+                                        "bloqueo %2 quedó de un proceso que ya no existe "
+                                        "(proceso %3). El archivo es de «%4» y este usuario no "
+                                        "puede borrarlo: bórrelo con «%5» y vuelva a intentar.")
+                             .arg(puerto, bloqueo.archivo)
+                             .arg(bloqueo.pid)
+                             .arg(NombreDeUsuario(bloqueo.dueno), OrdenParaBorrar(bloqueo))};
+        if (std::optional<QString> obstaculo = Obstaculo(bloqueo, puerto))
+            return Falla{TipoError::Bloqueado, *obstaculo};
     }
     return std::nullopt;
 }
 
-QString SinBloqueo(int codigo, const QString &archivo, const QString &puerto)
+Falla SinBloqueo(int codigo, const QString &archivo, const QString &puerto)
 {
     if (codigo == ENOSPC || codigo == EDQUOT)
-        return QStringLiteral("TQX no pudo crear el archivo de bloqueo %1 del puerto %2: la "
-                              "carpeta está llena. Ningún programa tiene el puerto por eso; "
-                              "libere lugar en la carpeta y vuelva a intentar.")
-            .arg(archivo, puerto);
-    return QStringLiteral("TQX no pudo crear el archivo de bloqueo %1 del puerto %2: %3")
-        .arg(archivo, puerto, QString::fromLocal8Bit(std::strerror(codigo)));
+        return {TipoError::SinBloqueo,
+                QStringLiteral("TQX no pudo crear el archivo de bloqueo %1 del puerto %2: la "
+                               "carpeta está llena. Ningún programa tiene el puerto por eso; "
+                               "libere lugar en la carpeta y vuelva a intentar.")
+                    .arg(archivo, puerto)};
+    return {TipoError::SinBloqueo,
+            QStringLiteral("TQX no pudo crear el archivo de bloqueo %1 del puerto %2: %3")
+                .arg(archivo, puerto, QString::fromLocal8Bit(std::strerror(codigo)))};
 }

@@ -8,78 +8,50 @@
 #include "comprobacionlinea.h"
 #include "diagnostico.h"
 #include "errorpuerto.h"
-#include "lineaterminal.h"
+#include "fallaspuerto.h"
 #include "politicabloqueo.h"
 #include "registro.h"
+#include "tareaenhilo.h"
 #include "vaciado.h"
 
-#include <QObject>
-
 #include <poll.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace {
 
-// Runs `trabajo` on a thread of its own, and then `hecho` on `receptor`'s
-// thread, unless `receptor` is gone by then. Not on a QThread: deleting one
-// whose finished() has just come waits for the rest of its ending there
-// (~QThread, qthread.cpp), and the window's thread must not wait for it.
-template <typename Trabajo, typename Hecho>
-void EnHiloPropio(QObject *receptor, Trabajo trabajo, Hecho hecho)
-{
-    // Deleted on this thread when the work is done, which is how the end
-    // comes back here.
-    auto *aviso = new QObject;
-    QObject::connect(aviso, &QObject::destroyed, receptor, std::move(hecho));
-    auto hilo = [aviso, trabajo = std::move(trabajo)]() mutable {
-        trabajo();
-        aviso->deleteLater();
-    };
-    try {
-        std::thread(hilo).detach();
-    } catch (const std::system_error &) {
-        // No thread to be had: the work is done here, late, but nothing it
-        // holds is kept.
-        hilo();
-    }
-}
+// How much one wake of the read notifier takes before the event loop gets
+// its turn again: a device that never stops talking may not hold up the
+// window.
+constexpr int LecturasPorAviso = 16;
 
-// An error that only says to try again. Anything else, or end of file, is
-// a hang-up: EIO on the slave of a pseudo-terminal whose master went away.
 bool Pasajero(int codigo)
 {
     return codigo == EAGAIN || codigo == EWOULDBLOCK || codigo == EINTR;
 }
 
-// Sends `resto` within `plazo`, drops what could not go, and closes: the
-// kernel's own close then waits for its queue, here and not in the window.
-void LiberarBloqueando(int descriptor, QByteArray resto, QDeadlineTimer plazo, const BloqueoPropio &bloqueo)
+// Sends `resto` within `plazo`, and drops what could not go: the kernel's
+// last close then has nothing of TQX's to wait for but what the UART or the
+// adapter holds. On a worker thread.
+void EnviarResto(const DispositivoAbierto &dispositivo, QByteArray resto, QDeadlineTimer plazo)
 {
     while (!resto.isEmpty() && !plazo.hasExpired()) {
-        pollfd listo{descriptor, POLLOUT, 0};
+        pollfd listo{dispositivo.Numero(), POLLOUT, 0};
         const int espera = int(qBound(qint64(1), plazo.remainingTime(), qint64(1000)));
         if (::poll(&listo, 1, espera) < 0 && errno != EINTR)
             break;
         if (listo.revents & (POLLHUP | POLLERR | POLLNVAL))
             break;
-        const ssize_t escritos = ::write(descriptor, resto.constData(), size_t(resto.size()));
+        const ssize_t escritos = ::write(dispositivo.Numero(), resto.constData(), size_t(resto.size()));
         if (escritos > 0)
             resto.remove(0, escritos);
         else if (escritos < 0 && !Pasajero(errno))
             break;
     }
     if (!resto.isEmpty() || plazo.hasExpired())
-        LineaTerminal::Descartar(descriptor);
-    ::close(descriptor);
-    SoltarBloqueo(bloqueo);
+        dispositivo.Descartar();
 }
 
 } // namespace
@@ -92,11 +64,12 @@ PuertoSerie::PuertoSerie(FuenteDispositivos fuente, QStringList carpetasBloqueo,
 
 PuertoSerie::~PuertoSerie()
 {
-    if (m_descriptor < 0)
-        return;
-    // Taken while TQX's own queue still counts in it.
-    const QDeadlineTimer plazo = Plazo();
-    Soltar(!m_escrito, std::exchange(m_salida, {}), plazo);
+    if (Abierto()) {
+        // Taken while TQX's own queue still counts in it.
+        const QDeadlineTimer plazo = Plazo();
+        Soltar(!m_escrito, std::exchange(m_salida, {}), plazo);
+    }
+    // The tasks, children of this port, are joined as they go with it.
 }
 
 void PuertoSerie::FijarConfiguracion(const QString &texto)
@@ -111,8 +84,7 @@ void PuertoSerie::FijarPuerto(qint16 numero)
     const QList<DispositivoSerie> dispositivos = Dispositivos();
     const std::optional<DispositivoSerie> dispositivo = DispositivoDePuerto(numero, dispositivos);
     if (!dispositivo)
-        throw ErrorPuerto(
-            QStringLiteral("No existe el puerto %1. %2").arg(numero).arg(DescribirDispositivos(dispositivos)));
+        throw ErrorPuerto(NoExistePuerto(numero, dispositivos));
     m_numero = numero;
     m_dispositivo = dispositivo;
 }
@@ -124,14 +96,14 @@ QList<DispositivoSerie> PuertoSerie::Dispositivos() const
 
 bool PuertoSerie::Abierto() const
 {
-    return m_descriptor >= 0;
+    return m_abierto.Abierto();
 }
 
 void PuertoSerie::ExigirCerrado() const
 {
     // The line is chosen and set up only while it is closed.
     if (Abierto())
-        throw ErrorPuerto(QStringLiteral("El puerto ya está abierto."));
+        throw ErrorPuerto(YaAbierto());
 }
 
 bool PuertoSerie::Soltando() const
@@ -156,57 +128,54 @@ void PuertoSerie::Abrir()
         qCInfo(RegistroSerie).noquote() << "no se abrió:" << error.Descripcion();
         throw;
     }
-    qCInfo(RegistroSerie).noquote() << "abierto, bloqueo" << m_bloqueo.archivo;
+    qCInfo(RegistroSerie).noquote() << "abierto, bloqueo" << m_bloqueo.Archivo();
 }
 
 void PuertoSerie::AbrirLinea()
 {
     ExigirCerrado();
     if (m_soltando > 0)
-        throw ErrorPuerto(QStringLiteral("El puerto %1 todavía se está cerrando: el dispositivo está "
-                                         "terminando de enviar lo último. Vuelva a intentar en un momento.")
-                              .arg(NombrePuerto()));
+        throw ErrorPuerto(TodaviaSeCierra(NombrePuerto()));
     if (!m_configuracion)
-        throw ErrorPuerto(QStringLiteral("No se fijó la configuración de la línea."));
+        throw ErrorPuerto(SinLinea());
     if (!m_dispositivo)
-        throw ErrorPuerto(QStringLiteral("No se eligió el puerto."));
+        throw ErrorPuerto(SinPuerto());
     const ConfiguracionLinea &linea = *m_configuracion;
 
     // Linux has no 4-bit characters.
     if (linea.bitsDatos == 4)
-        throw ErrorPuerto(QStringLiteral("El puerto %1 no admite 4 bits de datos: Linux solo maneja "
-                                         "de 5 a 8 bits de datos.")
-                              .arg(NombrePuerto()));
+        throw ErrorPuerto(SinCuatroBits(NombrePuerto()));
 
     // Some drivers take a size that their adapter does not send, and say so
     // nowhere that could be read back.
-    if (const std::optional<QString> rechazo
-        = RechazoDeDatos(linea, m_dispositivo->controlador, NombrePuerto()))
-        throw ErrorPuerto(*rechazo);
+    if (std::optional<Falla> rechazo = RechazoDeDatos(linea, m_dispositivo->controlador, NombrePuerto()))
+        throw ErrorPuerto(std::move(*rechazo));
 
     // Termios asks for more than one stop bit with one flag; whether the
     // driver then sends 1.5 or 2 with 5 data bits depends on the driver.
-    if (const std::optional<QString> rechazo
-        = RechazoDeParada(linea, m_dispositivo->controlador, NombrePuerto()))
-        throw ErrorPuerto(*rechazo);
+    if (std::optional<Falla> rechazo = RechazoDeParada(linea, m_dispositivo->controlador, NombrePuerto()))
+        throw ErrorPuerto(std::move(*rechazo));
 
     m_plazo.reset();
     m_descartados = 0;
+    // Another program's lock is read before its device is opened, and the
+    // device is held before its line is touched: a port that another
+    // program has is refused as that program left it. A failure on the way
+    // lets go of what was taken, at once: nothing was written.
     TomarBloqueo();
     try {
-        AbrirDispositivo();
-        TomarFlock();
+        m_abierto = DispositivoAbierto::Tomar(m_dispositivo->ruta, NombrePuerto());
+        m_abierto.Configurar(linea, NombrePuerto());
         ComprobarLinea();
     } catch (const ErrorPuerto &) {
-        // Nothing was written: letting it go cannot wait.
         Soltar(true);
         throw;
     }
-    m_lectura = std::make_unique<QSocketNotifier>(m_descriptor, QSocketNotifier::Read);
-    connect(m_lectura.get(), &QSocketNotifier::activated, this, &PuertoSerie::Leer);
-    m_escritura = std::make_unique<QSocketNotifier>(m_descriptor, QSocketNotifier::Write);
+    m_lectura = new QSocketNotifier(m_abierto.Numero(), QSocketNotifier::Read, this);
+    connect(m_lectura, &QSocketNotifier::activated, this, &PuertoSerie::Leer);
+    m_escritura = new QSocketNotifier(m_abierto.Numero(), QSocketNotifier::Write, this);
     m_escritura->setEnabled(false);
-    connect(m_escritura.get(), &QSocketNotifier::activated, this, &PuertoSerie::Enviar);
+    connect(m_escritura, &QSocketNotifier::activated, this, &PuertoSerie::Enviar);
     // Nothing written yet: nothing to wait for.
     m_drenaje = Drenaje::Terminado;
 }
@@ -219,8 +188,8 @@ void PuertoSerie::TomarBloqueo()
     const QString archivo = ArchivoDeBloqueo(m_dispositivo->ruta, m_carpetasBloqueo);
     for (int intento = 0; intento < 3; ++intento) {
         const QList<Bloqueo> bloqueos = LeerBloqueos(m_dispositivo->ruta, m_carpetasBloqueo);
-        if (const std::optional<QString> rechazo = RechazoPorBloqueo(bloqueos, archivo, NombrePuerto()))
-            throw ErrorPuerto(*rechazo);
+        if (std::optional<Falla> rechazo = RechazoPorBloqueo(bloqueos, archivo, NombrePuerto()))
+            throw ErrorPuerto(std::move(*rechazo));
         // A folder where nothing can be made: flock and the exclusive use
         // of the device still keep other programs out.
         if (archivo.isEmpty())
@@ -229,45 +198,22 @@ void PuertoSerie::TomarBloqueo()
             if (bloqueo.archivo == archivo && bloqueo.tipo == Bloqueo::Tipo::Abandonado)
                 BorrarAbandonado(bloqueo);
         }
-        if (const std::optional<BloqueoPropio> propio = CrearBloqueo(archivo)) {
-            m_bloqueo = *propio;
+        BloqueoCreado creado = CrearBloqueo(archivo);
+        if (creado.bloqueo.Tomado()) {
+            m_bloqueo = std::move(creado.bloqueo);
             return;
         }
-        if (errno != EEXIST)
-            throw ErrorPuerto(SinBloqueo(errno, archivo, NombrePuerto()));
+        if (creado.codigo != EEXIST)
+            throw ErrorPuerto(SinBloqueo(creado.codigo, archivo, NombrePuerto()));
     }
     // Something keeps appearing there.
-    throw ErrorPuerto(EnUsoPorOtro(NombrePuerto(), std::nullopt));
-}
-
-void PuertoSerie::AbrirDispositivo()
-{
-    m_descriptor = LineaTerminal::Abrir(m_dispositivo->ruta);
-    if (m_descriptor < 0) {
-        const int codigo = errno;
-        throw ErrorPuerto(DiagnosticarApertura(codigo, ConsultarRuta(m_dispositivo->ruta), NombrePuerto()));
-    }
-    // Nobody else may open it while TQX has it (root still may).
-    ::ioctl(m_descriptor, TIOCEXCL);
-    if (!LineaTerminal::Configurar(m_descriptor, *m_configuracion))
-        throw ErrorPuerto(
-            QStringLiteral("El puerto %1 no admite la configuración «%2»: %3")
-                .arg(NombrePuerto(), m_configuracion->texto, QString::fromLocal8Bit(std::strerror(errno))));
-}
-
-void PuertoSerie::TomarFlock()
-{
-    // picocom, tio and others hold a port with flock() alone. Holding it too
-    // lets them see TQX; it goes with the descriptor when the port closes.
-    if (::flock(m_descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
-        return;
     throw ErrorPuerto(EnUsoPorOtro(NombrePuerto(), std::nullopt));
 }
 
 void PuertoSerie::ComprobarLinea()
 {
     const ConfiguracionLinea &pedida = *m_configuracion;
-    const std::optional<LineaLeida> leida = LineaTerminal::Leer(m_descriptor);
+    const std::optional<LineaLeida> leida = m_abierto.Linea();
     if (leida)
         qCInfo(RegistroSerie).nospace()
             << "el controlador dejó " << leida->velocidad << " baudios, " << leida->bitsDatos
@@ -276,20 +222,17 @@ void PuertoSerie::ComprobarLinea()
     const std::optional<QString> diferencias = DiferenciasDeLinea(pedida, leida);
     if (!diferencias)
         return;
-    QString descripcion = QStringLiteral("El puerto %1 no aceptó la configuración «%2»: %3. TQX no "
-                                         "envía con otra configuración que la elegida.")
-                              .arg(NombrePuerto(), pedida.texto, *diferencias);
-    if (const QString admite = DatosQueAdmite(m_dispositivo->controlador);
-        !admite.isEmpty() && diferencias->contains(u"bits de datos"))
-        descripcion += QStringLiteral(" Su controlador (%1) solo admite %2 bits de datos.")
-                           .arg(m_dispositivo->controlador, admite);
-    throw ErrorPuerto(descripcion);
+    const QString admite = leida && leida->bitsDatos != pedida.bitsDatos
+        ? DatosQueAdmite(m_dispositivo->controlador)
+        : QString();
+    throw ErrorPuerto(
+        LineaNoAceptada(NombrePuerto(), pedida.texto, *diferencias, m_dispositivo->controlador, admite));
 }
 
 void PuertoSerie::Escribir(const QByteArray &bytes)
 {
     if (!Abierto())
-        throw ErrorPuerto(QStringLiteral("El puerto no está abierto."));
+        throw ErrorPuerto(NoAbierto());
     if (bytes.isEmpty())
         return;
     m_salida += bytes;
@@ -302,19 +245,19 @@ void PuertoSerie::Escribir(const QByteArray &bytes)
 void PuertoSerie::Enviar()
 {
     while (!m_salida.isEmpty()) {
-        const ssize_t escritos = ::write(m_descriptor, m_salida.constData(), size_t(m_salida.size()));
+        const ssize_t escritos = ::write(m_abierto.Numero(), m_salida.constData(), size_t(m_salida.size()));
         if (escritos > 0) {
             m_salida.remove(0, escritos);
             continue;
         }
         if (escritos < 0 && errno == EINTR)
             continue;
-        if (escritos < 0 && Pasajero(errno)) {
+        if (escritos == 0 || Pasajero(errno)) {
             // The driver is full: the rest goes when it has room.
             m_escritura->setEnabled(true);
             return;
         }
-        // The device is gone. Whoever wrote hears of it from the event loop.
+        // EIO: the device hung up. Whoever wrote hears of it from the event loop.
         m_escritura->setEnabled(false);
         QMetaObject::invokeMethod(this, &PuertoSerie::Perder, Qt::QueuedConnection);
         return;
@@ -324,15 +267,26 @@ void PuertoSerie::Enviar()
 
 void PuertoSerie::Leer()
 {
+    // A read notifier wakes for what the device sends and for a hang-up
+    // alike: Qt's event loop hands it POLLHUP and POLLERR too. Poll tells
+    // them apart: a hung-up tty polls POLLHUP (hung_up_tty_poll() in
+    // drivers/tty/tty_io.c), and so does the slave of a pseudo-terminal
+    // whose master closed (n_tty_poll()).
+    pollfd estado{m_abierto.Numero(), POLLIN, 0};
+    if (::poll(&estado, 1, 0) > 0 && (estado.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+        Perder();
+        return;
+    }
     char descarte[4096];
-    for (;;) {
-        const ssize_t leidos = ::read(m_descriptor, descarte, sizeof descarte);
-        if (leidos > 0)
+    for (int lectura = 0; lectura < LecturasPorAviso; ++lectura) {
+        const ssize_t leidos = ::read(m_abierto.Numero(), descarte, sizeof descarte);
+        if (leidos > 0 || (leidos < 0 && errno == EINTR))
             continue;
-        if (leidos < 0 && Pasajero(errno))
+        // Nothing more now; with VMIN 1, 0 comes only from a device that has
+        // just hung up, which the next wake's poll sees.
+        if (leidos == 0 || Pasajero(errno))
             return;
-        // End of file or an error: the line hung up. Left unread, the
-        // descriptor would stay ready and the event loop would spin.
+        // EIO: the device is gone.
         Perder();
         return;
     }
@@ -348,19 +302,14 @@ void PuertoSerie::Perder()
                                     << perdidos << "bytes no salieron";
     // A hung-up device lets go at once.
     Soltar(true);
-    QString descripcion = QStringLiteral("Se perdió la conexión con el puerto %1: el dispositivo "
-                                         "ya no responde (¿se desconectó?).")
-                              .arg(NombrePuerto());
-    if (perdidos > 0)
-        descripcion += QStringLiteral(" No se enviaron %1 bytes.").arg(perdidos);
-    Q_EMIT PuertoPerdido(descripcion);
+    Q_EMIT PuertoPerdido(ConexionPerdida(NombrePuerto(), perdidos).descripcion);
 }
 
 qint64 PuertoSerie::Pendientes() const
 {
     if (!Abierto())
         return 0;
-    return m_salida.size() + qMax(0, LineaTerminal::BytesEnSalida(m_descriptor));
+    return m_salida.size() + qMax(0, m_abierto.BytesEnSalida());
 }
 
 const QDeadlineTimer &PuertoSerie::Plazo()
@@ -389,22 +338,18 @@ void PuertoSerie::EmpezarDrenaje()
     // may still hold bytes, and nothing tells when they are gone but a
     // tcdrain(), which blocks. It blocks on a copy of the descriptor, on a
     // thread of its own, so that closing meanwhile never waits for it.
-    const int copia = ::fcntl(m_descriptor, F_DUPFD_CLOEXEC, 0);
-    if (copia < 0) {
+    Descriptor copia = m_abierto.Copia();
+    if (!copia.Valido()) {
         m_drenaje = Drenaje::Terminado;
         return;
     }
     m_drenaje = Drenaje::EnCurso;
-    EnHiloPropio(
-        this,
-        [copia] {
-            LineaTerminal::Drenar(copia);
-            ::close(copia);
-        },
-        [this, tanda = m_tanda] {
-            if (tanda == m_tanda && m_drenaje == Drenaje::EnCurso)
-                m_drenaje = Drenaje::Terminado;
-        });
+    auto *tarea = new TareaEnHilo([copia = std::move(copia)] { DrenarDispositivo(copia.Numero()); }, this);
+    connect(tarea, &TareaEnHilo::Terminada, this, [this, tarea, tanda = m_tanda] {
+        tarea->deleteLater();
+        if (tanda == m_tanda && m_drenaje == Drenaje::EnCurso)
+            m_drenaje = Drenaje::Terminado;
+    });
 }
 
 void PuertoSerie::Descartar()
@@ -415,46 +360,49 @@ void PuertoSerie::Descartar()
     m_descartados += Pendientes();
     m_salida.clear();
     m_escritura->setEnabled(false);
-    LineaTerminal::Descartar(m_descriptor);
+    m_abierto.Descartar();
 }
 
-void PuertoSerie::Soltar(bool enseguida, const QByteArray &resto, QDeadlineTimer plazo)
+void PuertoSerie::Soltar(bool enseguida, QByteArray resto, QDeadlineTimer plazo)
 {
-    // A notifier may be the very one whose signal brought us here.
-    for (QSocketNotifier *aviso : {m_lectura.release(), m_escritura.release()}) {
+    for (QSocketNotifier *aviso : {m_lectura.data(), m_escritura.data()}) {
         if (aviso) {
             aviso->setEnabled(false);
             aviso->deleteLater();
         }
     }
-    const int descriptor = std::exchange(m_descriptor, -1);
-    const BloqueoPropio bloqueo = std::exchange(m_bloqueo, {});
+    m_lectura.clear();
+    m_escritura.clear();
+    DispositivoAbierto dispositivo = std::exchange(m_abierto, {});
+    BloqueoPropio bloqueo = std::exchange(m_bloqueo, {});
     m_plazo.reset();
     m_descartados = 0;
     m_drenaje = Drenaje::Pendiente;
-    m_escrito = false;
     ++m_tanda;
-    if (descriptor >= 0) {
-        // Exclusive use lasts as long as the terminal: lifted, or the next
-        // open of this device would be refused while anybody else has it.
-        ::ioctl(descriptor, TIOCNXCL);
-        if (!enseguida) {
-            // The kernel's last close waits until the UART or the adapter
-            // has sent what it holds, or gives up after a while: here it
-            // waits on a thread of its own.
-            ++m_soltando;
-            EnHiloPropio(
-                this,
-                [descriptor, resto, plazo, bloqueo] { LiberarBloqueando(descriptor, resto, plazo, bloqueo); },
-                [this] {
-                    --m_soltando;
-                    Q_EMIT Soltado();
-                });
-            return;
-        }
-        ::close(descriptor);
+    if (!std::exchange(m_escrito, false))
+        enseguida = true;
+    if (dispositivo.Abierto() && !enseguida) {
+        // The kernel's last close waits until the UART or the adapter has
+        // sent what it holds, or gives up after a while: here it waits on a
+        // thread of its own. The device goes before its lock.
+        ++m_soltando;
+        auto *tarea = new TareaEnHilo(
+            [dispositivo = std::move(dispositivo), bloqueo = std::move(bloqueo), resto = std::move(resto),
+             plazo]() mutable {
+                EnviarResto(dispositivo, std::move(resto), plazo);
+                dispositivo.Soltar();
+                bloqueo.Soltar();
+            },
+            this);
+        connect(tarea, &TareaEnHilo::Terminada, this, [this, tarea] {
+            tarea->deleteLater();
+            --m_soltando;
+            Q_EMIT Soltado();
+        });
+        return;
     }
-    SoltarBloqueo(bloqueo);
+    dispositivo.Soltar();
+    bloqueo.Soltar();
     QMetaObject::invokeMethod(this, &PuertoSerie::Soltado, Qt::QueuedConnection);
 }
 
@@ -466,20 +414,14 @@ void PuertoSerie::Cerrar()
     const qint64 descartados = m_descartados;
     if (sinEnviar > 0 || m_drenaje != Drenaje::Terminado) {
         m_salida.clear();
-        LineaTerminal::Descartar(m_descriptor);
+        m_abierto.Descartar();
     }
     qCInfo(RegistroSerie).noquote() << "cerrar el puerto" << NombrePuerto() << "con" << sinEnviar
                                     << "bytes sin enviar y" << descartados << "descartados";
     // What was written may still sit in the UART or the adapter.
-    Soltar(!m_escrito);
+    Soltar(false);
     if (descartados > 0)
-        throw ErrorPuerto(QStringLiteral("Se descartaron %1 bytes que no se habían enviado al puerto "
-                                         "%2. El puerto se cerró.")
-                              .arg(descartados)
-                              .arg(NombrePuerto()));
+        throw ErrorPuerto(Descartados(NombrePuerto(), descartados));
     if (sinEnviar > 0)
-        throw ErrorPuerto(QStringLiteral("No se enviaron %1 bytes al puerto %2: el dispositivo no "
-                                         "los recibió a tiempo. El puerto se cerró.")
-                              .arg(sinEnviar)
-                              .arg(NombrePuerto()));
+        throw ErrorPuerto(NoEnviados(NombrePuerto(), sinEnviar));
 }

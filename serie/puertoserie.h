@@ -5,26 +5,31 @@
 
 #include "bloqueo.h"
 #include "configuracionlinea.h"
+#include "dispositivoabierto.h"
 #include "dispositivosserie.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QObject>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 
+class TareaEnHilo;
+
 // The program's serial line: configure, choose the port, open, write,
-// close. Each operation that fails throws ErrorPuerto with a description for
-// the user. What the device sends is read and thrown away, so that it does
-// not fill the driver's input queue; nothing is done with it.
+// close. Each operation that fails throws ErrorPuerto, with its kind and a
+// description for the user. What the device sends is read and thrown away,
+// so that it does not fill the driver's input queue; nothing is done with
+// it.
 //
 // No call waits for the line: what the driver has not taken goes out from
 // the event loop, and whatever can block in the kernel (the last bytes in
-// the UART or the adapter, letting the device go) runs on a worker thread.
+// the UART or the adapter, letting the device go) runs on a worker thread
+// that the port owns and joins.
 class PuertoSerie : public QObject
 {
     Q_OBJECT
@@ -34,8 +39,9 @@ public:
     // where lock files are looked for, and where TQX makes its own.
     explicit PuertoSerie(FuenteDispositivos fuente, QStringList carpetasBloqueo = CarpetasBloqueoQt(),
                          QObject *parent = nullptr);
-    // Lets the device go without waiting: what is still queued goes on out
-    // from a worker thread, within the time the bytes and the speed need.
+    // An open port is let go first: what is still queued goes out, within
+    // the time the bytes and the speed need. Destroying waits for that, and
+    // for every device being let go.
     ~PuertoSerie() override;
 
     void FijarConfiguracion(const QString &texto);
@@ -83,8 +89,6 @@ private:
     void ExigirCerrado() const;
     void AbrirLinea();
     void TomarBloqueo();
-    void AbrirDispositivo();
-    void TomarFlock();
     void ComprobarLinea();
     void Leer();
     void Enviar();
@@ -94,17 +98,19 @@ private:
     // Lets the device go: at once when nothing can make the kernel wait (no
     // byte written, or the device gone), otherwise on a worker thread, which
     // first sends `resto` within `plazo`.
-    void Soltar(bool enseguida, const QByteArray &resto = {}, QDeadlineTimer plazo = QDeadlineTimer());
+    void Soltar(bool enseguida, QByteArray resto = {}, QDeadlineTimer plazo = QDeadlineTimer());
     QString NombrePuerto() const;
 
     FuenteDispositivos m_fuente;
     QStringList m_carpetasBloqueo;
     std::optional<ConfiguracionLinea> m_configuracion;
     std::optional<DispositivoSerie> m_dispositivo;
-    int m_descriptor = -1;
+    qint16 m_numero = 0;
     BloqueoPropio m_bloqueo;
-    std::unique_ptr<QSocketNotifier> m_lectura;
-    std::unique_ptr<QSocketNotifier> m_escritura;
+    DispositivoAbierto m_abierto;
+    // Children: a notifier may be the very one whose signal brought a close.
+    QPointer<QSocketNotifier> m_lectura;
+    QPointer<QSocketNotifier> m_escritura;
     QByteArray m_salida;
     std::optional<QDeadlineTimer> m_plazo;
     Drenaje m_drenaje = Drenaje::Pendiente;
@@ -113,7 +119,6 @@ private:
     qint64 m_descartados = 0;
     // Since the port opened: the kernel's close may have bytes to wait for.
     bool m_escrito = false;
-    // Closes still finishing on their threads.
+    // Devices still being let go on their threads.
     int m_soltando = 0;
-    qint16 m_numero = 0;
 };

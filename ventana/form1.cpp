@@ -53,8 +53,10 @@ bool IntentarEnPuerto(Operacion operacion)
     }
 }
 
-// How long an open waits for the device closed a moment ago; past it, the
-// user is told that it is still closing.
+// How long an open, or the end, waits for the device closed a moment ago;
+// past it, the user is told that it is still closing. By then what was sent
+// has left the UART and the adapter, or was dropped: the kernel's last close
+// has little to wait for.
 constexpr int EsperaSoltarMs = 2000;
 
 } // namespace
@@ -176,11 +178,8 @@ void Form1::Conectar()
         });
     }
     connect(MSComm1, &PuertoSerie::PuertoPerdido, this, &Form1::MSComm1_PuertoPerdido);
-    connect(MSComm1, &PuertoSerie::Soltado, this, [this] {
-        if (m_esperaSoltar->isActive() && !MSComm1->Soltando())
-            AbrirPuertoElegido();
-    });
-    connect(m_esperaSoltar, &QTimer::timeout, this, &Form1::AbrirPuertoElegido);
+    connect(MSComm1, &PuertoSerie::Soltado, this, &Form1::MSComm1_Soltado);
+    connect(m_esperaSoltar, &QTimer::timeout, this, &Form1::SoltarTarda);
 }
 
 Form1::Vista Form1::Estado() const
@@ -214,7 +213,7 @@ void Form1::BtnAceptarConfiguracion_Click()
         return;
     // The device may still be finishing its close on its thread: the open
     // follows as soon as it has, or says why if that takes long.
-    if (MSComm1->Soltando()) {
+    if (m_cierre == Cierre::Soltando) {
         m_esperaSoltar->start();
         return;
     }
@@ -229,10 +228,12 @@ void Form1::AbrirPuertoElegido()
         MSComm1->FijarPuerto(Parametros.Puerto);
         MSComm1->Abrir();
     });
-    if (abierto)
+    if (abierto) {
+        m_cierre = Cierre::Abierto;
         MostrarComando();
-    else
+    } else {
         VolverAConfiguracion();
+    }
 }
 
 void Form1::MostrarComando()
@@ -254,12 +255,13 @@ void Form1::VolverAConfiguracion()
 
 void Form1::CerrarPuerto(void (Form1::*despues)())
 {
-    if (m_espera)
+    if (m_cierre != Cierre::Abierto)
         return;
     if (MSComm1->SalidaTerminada()) {
         TerminarCierre(despues);
         return;
     }
+    m_cierre = Cierre::Vaciando;
     // Nothing the user does may add to the line while it empties.
     centralWidget()->setEnabled(false);
     menuBar()->setEnabled(false);
@@ -276,12 +278,45 @@ void Form1::CerrarPuerto(void (Form1::*despues)())
 
 void Form1::TerminarCierre(void (Form1::*despues)())
 {
-    // The port is closed even when it fails; the user learns what did not go out.
+    // The port is closed even when it fails; the user learns what did not go
+    // out. A device that went away meanwhile is being let go already.
+    if (m_cierre == Cierre::Abierto || m_cierre == Cierre::Vaciando)
+        m_cierre = Cierre::Soltando;
     IntentarEnPuerto([this] { MSComm1->Cerrar(); });
     if (despues)
         (this->*despues)();
-    if (m_salir)
+    if (m_salir && m_cierre == Cierre::Soltando && !m_esperaSoltar->isActive())
+        m_esperaSoltar->start();
+}
+
+void Form1::MSComm1_Soltado()
+{
+    // Another close's, or one of an open that failed, is none of this wait's.
+    if (m_cierre != Cierre::Soltando || MSComm1->Soltando())
+        return;
+    m_cierre = Cierre::Cerrado;
+    if (m_salir) {
         close();
+        return;
+    }
+    if (m_esperaSoltar->isActive())
+        AbrirPuertoElegido();
+}
+
+void Form1::SoltarTarda()
+{
+    if (!m_salir) {
+        // It says that the port is still closing.
+        AbrirPuertoElegido();
+        return;
+    }
+    MostrarMensaje(QStringLiteral("El puerto todavía no terminó de cerrarse: el sistema no suelta su "
+                                  "dispositivo. TQX termina en cuanto lo suelte."),
+                   QStringLiteral("Error"));
+    // The window stops waiting; the port, as it goes, still waits for its
+    // thread, which removes the lock file last.
+    m_cierre = Cierre::Cerrado;
+    close();
 }
 
 void Form1::BtnMConfiguracion_Click()
@@ -338,23 +373,34 @@ void Form1::BtnM1Acerca_Click()
 
 void Form1::MSComm1_PuertoPerdido(const QString &descripcion)
 {
+    // The port let its device go at once; Soltado follows.
+    m_cierre = Cierre::Soltando;
     MostrarMensaje(descripcion, QStringLiteral("Error"));
     VolverAConfiguracion();
 }
 
 void Form1::closeEvent(QCloseEvent *evento)
 {
-    // What the user sent still goes out before the port is let go; the
-    // window closes after, from the event loop.
-    if (m_espera || MSComm1->Abierto()) {
-        evento->ignore();
+    // What the user sent still goes out, and the device is let go, before
+    // the window closes, from the event loop.
+    switch (m_cierre) {
+    case Cierre::Cerrado:
+        m_esperaSoltar->stop();
+        if (m_acerca)
+            m_acerca->close();
+        evento->accept();
+        return;
+    case Cierre::Abierto:
         if (!m_salir)
             QTimer::singleShot(0, this, [this] { CerrarPuerto(nullptr); });
-        m_salir = true;
-        return;
+        break;
+    case Cierre::Vaciando:
+        break;
+    case Cierre::Soltando:
+        if (!m_esperaSoltar->isActive())
+            m_esperaSoltar->start();
+        break;
     }
-    m_esperaSoltar->stop();
-    if (m_acerca)
-        m_acerca->close();
-    evento->accept();
+    m_salir = true;
+    evento->ignore();
 }

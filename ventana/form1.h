@@ -36,8 +36,7 @@ class Form1 : public QMainWindow
 
 public:
     // `fuente` lists the ports that numbers 1 to 9 stand for: the system's,
-    // or a test's pseudo-terminals.
-    // `fuente` lists the ports; `carpetasBloqueo` is where lock files are.
+    // or a test's pseudo-terminals; `carpetasBloqueo` is where lock files are.
     explicit Form1(FuenteDispositivos fuente, QStringList carpetasBloqueo = CarpetasBloqueoQt(),
                    QWidget *parent = nullptr);
 
@@ -67,10 +66,12 @@ private:
     void BtnM1Probar_Click();
     void BtnM1Acerca_Click();
     void MSComm1_PuertoPerdido(const QString &descripcion);
+    void MSComm1_Soltado();
+    void SoltarTarda();
 
     // Closes the port once what was sent has gone out, then runs `despues`;
     // the window takes no input meanwhile. A close of the window asked for
-    // meanwhile comes after.
+    // meanwhile comes once the device has been let go.
     void CerrarPuerto(void (Form1::*despues)());
     void TerminarCierre(void (Form1::*despues)());
     void VolverAConfiguracion();
@@ -85,7 +86,17 @@ private:
     ParametrosSerie Parametros;
     QPointer<Form2> m_acerca;
     QPointer<EsperaSalida> m_espera;
-    // The open that waits for the device closed a moment ago to be let go.
+    // Where the port is on its way from the command group to closed.
+    enum class Cierre {
+        Abierto,  // the command group uses it
+        Vaciando, // what was sent is going out, with the box if that takes long
+        Soltando, // closed; the device is being let go on its thread
+        Cerrado,  // let go: another program, or the next open, may have it
+    };
+    Cierre m_cierre = Cierre::Cerrado;
+    // The wait for the device to be let go, before an open or the end:
+    // past it, the user is told.
     QTimer *m_esperaSoltar;
+    // The window was asked to close: it does once the port is Cerrado.
     bool m_salir = false;
 };

@@ -419,7 +419,7 @@ void PruebaControladores::desenchufarElAdaptador()
     qInfo("procesador en 2 s tras desenchufar: %d ms", despues.value(u"procesadorMs"_s).toInt());
     QVERIFY2(despues.value(u"procesadorMs"_s).toInt() < 200,
              qPrintable(u"%1 ms de procesador"_s.arg(despues.value(u"procesadorMs"_s).toInt())));
-    m_invitado.Ftdi.LeerDurante(200);
+    m_invitado.Ftdi.LeerDisponible();
 
     QVERIFY(Reenchufar());
     const QJsonObject otraVez = tecnico.Pedir(Elegir(linea));

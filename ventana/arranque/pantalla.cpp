@@ -4,6 +4,7 @@
 #include "pantalla.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <sys/mman.h>
@@ -46,17 +47,33 @@ QByteArray LoRetenido()
 
 // No display answered, X11's or Wayland's: what the user can act on. Any
 // other failure is the platform's, and Qt's reason is the one to give.
+constexpr char SinConexionX[] = "could not connect to display";
+
 bool FaltaPantalla()
 {
-    return RazonesQt.contains("could not connect to display") || LoRetenido().contains("wl_display");
+    return RazonesQt.contains(SinConexionX) || LoRetenido().contains("wl_display");
+}
+
+// Which displays were tried, as the user can check them: the one that Qt
+// names (which -display may have chosen over DISPLAY), or the variables.
+QByteArray PantallasProbadas()
+{
+    const qsizetype donde = RazonesQt.indexOf(SinConexionX);
+    if (donde >= 0) {
+        const QByteArray nombre
+            = RazonesQt.mid(donde + qsizetype(sizeof SinConexionX) - 1).split(';').constFirst().trimmed();
+        if (!nombre.isEmpty() && nombre != qgetenv("DISPLAY"))
+            return "la pantalla «" + nombre + "» no respondió";
+    }
+    return "DISPLAY " + Variable("DISPLAY") + " y WAYLAND_DISPLAY " + Variable("WAYLAND_DISPLAY");
 }
 
 void SinPantalla(QtMsgType tipo, const QMessageLogContext &contexto, const QString &mensaje)
 {
     if (tipo == QtFatalMsg) {
         const QByteArray texto = FaltaPantalla()
-            ? "TQX necesita una sesión gráfica y no pudo conectarse con ninguna pantalla: DISPLAY "
-                + Variable("DISPLAY") + " y WAYLAND_DISPLAY " + Variable("WAYLAND_DISPLAY")
+            ? "TQX necesita una sesión gráfica y no pudo conectarse con ninguna pantalla: "
+                + PantallasProbadas()
                 + ". Ábralo desde el escritorio, o desde una terminal de la sesión gráfica.\n"
             : "TQX no pudo iniciar la plataforma gráfica de Qt"
                 + (RazonesQt.isEmpty() ? "" : ": " + RazonesQt) + ". Plataformas que Qt tiene: "

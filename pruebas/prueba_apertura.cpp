@@ -1,0 +1,271 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Cía. Zarvel
+
+// Opening the port: the bytes it sends, the line it sets and reads back,
+// and what it refuses before the device is touched and after.
+
+#include "puertoprueba.h"
+#include "serie/registro.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The C library's termios, as another program on the same line reads it.
+#include <termios.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+class PruebaApertura : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bytesExactos_data();
+    void bytesExactos();
+    void velocidadAplicada_data();
+    void velocidadAplicada();
+    void configuracionQueElPuertoNoToma_data();
+    void configuracionQueElPuertoNoToma();
+    void rechazadaAntesDeAbrir_data();
+    void rechazadaAntesDeAbrir();
+    void paradaAceptadaLlegaAlControlador();
+    void seisBitsEnUnFtdi();
+    void puertoInexistente();
+    void sinPermiso();
+    void escribirSinAbrir();
+    void registroParaUnInforme();
+};
+
+void PruebaApertura::bytesExactos_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ESC @") << QByteArray::fromHex("1b40");
+    QTest::newRow("con ceros") << QByteArray::fromHex("00410000ff00");
+    QTest::newRow("LF y CR sin traducir") << QByteArray::fromHex("0a0d0a");
+    QTest::newRow("todos los bytes") << [] {
+        QByteArray todos;
+        for (int i = 0; i < 256; ++i)
+            todos.append(char(i));
+        return todos;
+    }();
+    QTest::newRow("vacio no envia nada") << QByteArray();
+}
+
+void PruebaApertura::bytesExactos()
+{
+    // Each byte as it is, and nothing more: what comes before the second
+    // write's mark is what the first one sent.
+    QFETCH(QByteArray, bytes);
+    TerminalPrueba terminal;
+    auto puerto = Abierto(terminal);
+    puerto->Escribir(bytes);
+    puerto->Escribir("<fin>");
+    QCOMPARE(terminal.LeerHasta("<fin>").toHex(' '), (bytes + "<fin>").toHex(' '));
+}
+
+void PruebaApertura::velocidadAplicada_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<quint32>("velocidad");
+    QTest::addColumn<bool>("dosBitsParada");
+    // What a program that reads the line with the C library's termios sees:
+    // the speed's own name, where termios has one.
+    QTest::addColumn<speed_t>("nombre");
+    QTest::newRow("9600") << "9600, n, 8, 1" << 9600u << false << speed_t(B9600);
+    QTest::newRow("115200, 2 de parada") << "115200, n, 8, 2" << 115200u << true << speed_t(B115200);
+    QTest::newRow("1200") << "1200, n, 8, 1" << 1200u << false << speed_t(B1200);
+    QTest::newRow("57600") << "57600, n, 8, 1" << 57600u << false << speed_t(B57600);
+    // No name: the speed in baud, which plain termios cannot say; it reads
+    // the kernel's BOTHER, the bit that the C library calls CBAUDEX.
+    QTest::newRow("7200 sin nombre") << "7200, n, 8, 1" << 7200u << false << speed_t(CBAUDEX);
+    QTest::newRow("14400 sin nombre") << "14400, n, 8, 1" << 14400u << false << speed_t(CBAUDEX);
+    QTest::newRow("128000 sin nombre") << "128000, n, 8, 2" << 128000u << true << speed_t(CBAUDEX);
+}
+
+void PruebaApertura::velocidadAplicada()
+{
+    QFETCH(QString, settings);
+    QFETCH(quint32, velocidad);
+    QFETCH(bool, dosBitsParada);
+    QFETCH(speed_t, nombre);
+    TerminalPrueba terminal;
+    auto puerto = Abierto(terminal, settings);
+    QCOMPARE(terminal.Velocidad(), velocidad);
+    QCOMPARE(terminal.DosBitsParada(), dosBitsParada);
+    termios linea{};
+    QCOMPARE(::tcgetattr(terminal.DescriptorAjeno(), &linea), 0);
+    QCOMPARE(::cfgetospeed(&linea), nombre);
+    QCOMPARE(::cfgetispeed(&linea), nombre);
+}
+
+void PruebaApertura::configuracionQueElPuertoNoToma_data()
+{
+    // A pseudo-terminal always keeps 8 data bits and no parity, as a driver
+    // that cannot do the framing asked for would.
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<TipoError>("tipo");
+    QTest::addColumn<QString>("motivo");
+    using enum TipoError;
+    QTest::newRow("paridad par") << "9600, e, 8, 1" << LineaRechazada
+                                 << "sin paridad en lugar de paridad par";
+    QTest::newRow("paridad impar") << "9600, o, 8, 1" << LineaRechazada
+                                   << "sin paridad en lugar de paridad impar";
+    QTest::newRow("7 bits") << "9600, n, 7, 1" << LineaRechazada << "8 bits de datos en lugar de 7";
+    QTest::newRow("5 bits") << "9600, n, 5, 1" << LineaRechazada << "8 bits de datos en lugar de 5";
+    QTest::newRow("2 con 5 bits sin controlador") << "9600, n, 5, 2" << LineaNoAdmitida << "";
+    QTest::newRow("4 bits") << "9600, n, 4, 1" << LineaNoAdmitida << "";
+    QTest::newRow("1.5 fuera de un UART") << "9600, n, 5, 1.5" << LineaNoAdmitida << "";
+    QTest::newRow("1.5 con 8 bits") << "9600, n, 8, 1.5" << LineaNoAdmitida << "";
+}
+
+void PruebaApertura::configuracionQueElPuertoNoToma()
+{
+    QFETCH(QString, settings);
+    QFETCH(TipoError, tipo);
+    QFETCH(QString, motivo);
+    TerminalPrueba terminal;
+    auto puerto = Preparado(terminal, settings);
+    const std::optional<ErrorPuerto> falla = FallaDe([&] { puerto->Abrir(); });
+    QVERIFY(falla);
+    QCOMPARE(falla->Tipo(), tipo);
+    QVERIFY2(falla->Descripcion().contains(motivo), qPrintable(falla->Descripcion()));
+    QVERIFY(!puerto->Abierto());
+    QVERIFY_FALLA(puerto->Escribir("x"), TipoError::NoAbierto);
+
+    // The same object opens again once the settings are ones it can take,
+    // and nothing went to the line before.
+    puerto->FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
+    puerto->Abrir();
+    puerto->Escribir("ok");
+    QCOMPARE(terminal.Leer(2), QByteArray("ok"));
+}
+
+void PruebaApertura::rechazadaAntesDeAbrir_data()
+{
+    QTest::addColumn<QString>("controlador");
+    QTest::addColumn<QString>("settings");
+    QTest::newRow("2 en un UART") << "8250"
+                                  << "9600, n, 5, 2";
+    QTest::newRow("1.5 en un cp210x") << "cp210x"
+                                      << "9600, n, 5, 1.5";
+    QTest::newRow("2 sin saber") << "ch341-uart"
+                                 << "9600, n, 5, 2";
+    QTest::newRow("1.5 con 7 bits") << "8250"
+                                    << "9600, e, 7, 1.5";
+    // ftdi_sio keeps CS5 in termios while the chip sends 8 data bits: no
+    // read-back could tell.
+    QTest::newRow("5 bits en un FTDI") << "ftdi_sio"
+                                       << "1200, n, 5, 2";
+    QTest::newRow("5 bits en un FTDI con 1.5") << "ftdi_sio"
+                                               << "1200, n, 5, 1.5";
+    QTest::newRow("4 bits") << ""
+                            << "9600, n, 4, 1";
+}
+
+void PruebaApertura::rechazadaAntesDeAbrir()
+{
+    // The path leads to no device: a refusal that came after trying to open
+    // it would be of another kind.
+    QFETCH(QString, controlador);
+    QFETCH(QString, settings);
+    const QTemporaryDir bloqueos;
+    PuertoSerie puerto(Fuente({Dispositivo(QStringLiteral("/nodo/ttyX0"), controlador)}), {bloqueos.path()});
+    puerto.FijarConfiguracion(settings);
+    puerto.FijarPuerto(1);
+    QVERIFY_FALLA(puerto.Abrir(), TipoError::LineaNoAdmitida);
+    QVERIFY(!puerto.Abierto());
+    QVERIFY(QDir(bloqueos.path()).isEmpty());
+}
+
+void PruebaApertura::paradaAceptadaLlegaAlControlador()
+{
+    // A pseudo-terminal standing in for a pl2303 adapter: 1.5 passes the
+    // rule and is asked as CSTOPB; the pseudo-terminal then keeps 8 bits,
+    // which the read-back catches.
+    TerminalPrueba terminal;
+    auto puerto = Preparado(terminal, QStringLiteral("1200, n, 5, 1.5"), QStringLiteral("pl2303"));
+    const std::optional<ErrorPuerto> falla = FallaDe([&] { puerto->Abrir(); });
+    QVERIFY(falla);
+    QCOMPARE(falla->Tipo(), TipoError::LineaRechazada);
+    QVERIFY2(falla->Descripcion().contains(QStringLiteral("8 bits de datos en lugar de 5")),
+             qPrintable(falla->Descripcion()));
+    QVERIFY2(!falla->Descripcion().contains(QStringLiteral("otros bits de parada")),
+             qPrintable(falla->Descripcion()));
+}
+
+void PruebaApertura::seisBitsEnUnFtdi()
+{
+    // ftdi_sio puts back the old size for CS6, as a pseudo-terminal keeps 8:
+    // the read-back refuses it, and says what the adapter takes.
+    TerminalPrueba terminal;
+    auto puerto = Preparado(terminal, QStringLiteral("9600, n, 6, 1"), QStringLiteral("ftdi_sio"));
+    const std::optional<ErrorPuerto> falla = FallaDe([&] { puerto->Abrir(); });
+    QVERIFY(falla);
+    QCOMPARE(falla->Tipo(), TipoError::LineaRechazada);
+    QVERIFY2(falla->Descripcion().endsWith(QStringLiteral("(ftdi_sio) solo admite 7 u 8 bits de datos.")),
+             qPrintable(falla->Descripcion()));
+    QVERIFY(!puerto->Abierto());
+}
+
+void PruebaApertura::puertoInexistente()
+{
+    // The list is read at each choice of port: an adapter may go meanwhile.
+    QList<DispositivoSerie> sistema{Dispositivo(QStringLiteral("/nodo/ttyS0"))};
+    const QTemporaryDir bloqueos;
+    PuertoSerie puerto([&sistema] { return sistema; }, {bloqueos.path()});
+    QVERIFY_FALLA(puerto.FijarPuerto(2), TipoError::NoExiste);
+    puerto.FijarPuerto(1);
+    sistema.clear();
+    QVERIFY_FALLA(puerto.FijarPuerto(1), TipoError::NoExiste);
+    // The device went between the choice and the open.
+    puerto.FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
+    QVERIFY_FALLA(puerto.Abrir(), TipoError::NoExiste);
+    QVERIFY(QDir(bloqueos.path()).isEmpty());
+}
+
+void PruebaApertura::sinPermiso()
+{
+    if (::geteuid() == 0)
+        QSKIP("root abre cualquier dispositivo");
+    TerminalPrueba terminal;
+    QVERIFY(QFile::setPermissions(terminal.Esclavo(), QFileDevice::ReadOwner));
+    auto puerto = Preparado(terminal);
+    const std::optional<ErrorPuerto> falla = FallaDe([&] { puerto->Abrir(); });
+    QVERIFY(falla);
+    QCOMPARE(falla->Tipo(), TipoError::SinPermiso);
+    // The group that the user must join, as the system names it.
+    QVERIFY2(falla->Descripcion().contains(u"grupo «%1»"_s.arg(QFileInfo(terminal.Esclavo()).group())),
+             qPrintable(falla->Descripcion()));
+}
+
+void PruebaApertura::escribirSinAbrir()
+{
+    const QTemporaryDir bloqueos;
+    PuertoSerie puerto(Fuente({}), {bloqueos.path()});
+    QVERIFY_FALLA(puerto.Escribir("x"), TipoError::NoAbierto);
+    puerto.Cerrar(); // closing a closed port is no error
+    QVERIFY_FALLA(puerto.Abrir(), TipoError::NoPreparado);
+    QVERIFY_FALLA(puerto.FijarConfiguracion(QStringLiteral("9600, n, 8")), TipoError::ConfiguracionInvalida);
+}
+
+void PruebaApertura::registroParaUnInforme()
+{
+    // Silent unless a technician asks, and then each open and its reason.
+    QVERIFY(!RegistroSerie().isInfoEnabled());
+    QLoggingCategory::setFilterRules(QStringLiteral("tqx.serie=true"));
+    TerminalPrueba terminal;
+    auto puerto = Preparado(terminal, QStringLiteral("9600, n, 4, 1"));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^abrir el puerto 1 \\(.*\\) con 9600, n, 4, 1"_s));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^no se abrió: El puerto 1 .* no admite 4 bits"_s));
+    FallaDe([&] { puerto->Abrir(); });
+    QLoggingCategory::setFilterRules({});
+}
+
+QTEST_GUILESS_MAIN(PruebaApertura)
+#include "prueba_apertura.moc"

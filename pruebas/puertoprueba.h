@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Cía. Zarvel
+
+#pragma once
+
+#include "serie/errorpuerto.h"
+#include "serie/puertoserie.h"
+#include "terminalprueba.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <time.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// What the tests of the port share: ports whose devices are the tests' own
+// lines, and what an operation threw.
+
+inline FuenteDispositivos Fuente(QList<DispositivoSerie> dispositivos)
+{
+    return [dispositivos] { return dispositivos; };
+}
+
+inline DispositivoSerie Dispositivo(const QString &ruta, const QString &controlador = {})
+{
+    DispositivoSerie dispositivo;
+    dispositivo.ruta = ruta;
+    dispositivo.controlador = controlador;
+    return dispositivo;
+}
+
+// A port whose only device is `terminal`, with `settings`, as port 1; and
+// the same, open.
+inline std::unique_ptr<PuertoSerie> Preparado(const TerminalPrueba &terminal,
+                                              const QString &settings = QStringLiteral("9600, n, 8, 1"),
+                                              const QString &controlador = {})
+{
+    auto puerto = std::make_unique<PuertoSerie>(Fuente({Dispositivo(terminal.Esclavo(), controlador)}),
+                                                terminal.CarpetasBloqueo());
+    puerto->FijarConfiguracion(settings);
+    puerto->FijarPuerto(1);
+    return puerto;
+}
+
+inline std::unique_ptr<PuertoSerie> Abierto(const TerminalPrueba &terminal,
+                                            const QString &settings = QStringLiteral("9600, n, 8, 1"))
+{
+    auto puerto = Preparado(terminal, settings);
+    puerto->Abrir();
+    return puerto;
+}
+
+// What `operacion` threw; nothing when it went through.
+inline std::optional<ErrorPuerto> FallaDe(const std::function<void()> &operacion)
+{
+    try {
+        operacion();
+    } catch (const ErrorPuerto &error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+// What a failure said, for a test's message; empty when there was none.
+inline QString Descripcion(const std::optional<ErrorPuerto> &falla)
+{
+    return falla ? falla->Descripcion() : QString();
+}
+
+// A failure's kind as QTest prints it, or "ninguna".
+inline const char *NombreDeTipo(const std::optional<ErrorPuerto> &falla)
+{
+    if (!falla)
+        return "ninguna";
+    switch (falla->Tipo()) {
+    case TipoError::ConfiguracionInvalida:
+        return "ConfiguracionInvalida";
+    case TipoError::NoPreparado:
+        return "NoPreparado";
+    case TipoError::NoExiste:
+        return "NoExiste";
+    case TipoError::SinPermiso:
+        return "SinPermiso";
+    case TipoError::EnUso:
+        return "EnUso";
+    case TipoError::Bloqueado:
+        return "Bloqueado";
+    case TipoError::SinBloqueo:
+        return "SinBloqueo";
+    case TipoError::LineaNoAdmitida:
+        return "LineaNoAdmitida";
+    case TipoError::LineaRechazada:
+        return "LineaRechazada";
+    case TipoError::Cerrandose:
+        return "Cerrandose";
+    case TipoError::Sistema:
+        return "Sistema";
+    case TipoError::NoAbierto:
+        return "NoAbierto";
+    case TipoError::Perdido:
+        return "Perdido";
+    case TipoError::NoEnviado:
+        return "NoEnviado";
+    case TipoError::Descartado:
+        return "Descartado";
+    }
+    return "?";
+}
+
+// Whether `operacion` threw a failure of kind `tipo`; when not, what it did,
+// for the test's message.
+#define QVERIFY_FALLA(operacion, tipo)                                                                       \
+    do {                                                                                                     \
+        const std::optional<ErrorPuerto> falla_ = FallaDe([&] { operacion; });                               \
+        QVERIFY2(falla_ && falla_->Tipo() == (tipo),                                                         \
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1StringView(NombreDeTipo(falla_)),            \
+                                                         Descripcion(falla_))));                             \
+    } while (false)
+
+// Milliseconds of processor time that this thread spent on `hacer`: time
+// waiting for a processor is not counted, so a busy machine does not add.
+inline qint64 TiempoDeProcesador(const std::function<void()> &hacer)
+{
+    const auto ahora = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
+    const qint64 antes = ahora();
+    hacer();
+    return ahora() - antes;
+}
