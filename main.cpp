@@ -2,16 +2,13 @@
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
 #include "comun/lineaordenes.h"
-#include "comun/terminacion.h"
 #include "comun/version.h"
 #include "serie/dispositivosserie.h"
-#include "ventana/form1.h"
 #include "ventana/arranque/pantalla.h"
+#include "ventana/arranque/programa.h"
 #include "ventana/arranque/traduccionqt.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -52,16 +49,5 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("tqx"));
     QApplication::setApplicationVersion(VersionTqx);
     QApplication::setDesktopFileName(QStringLiteral("ar.com.zarvel.tqx"));
-    Form1 ventana([] { return ListarDispositivosSerie(); });
-    // A logout, a shutdown or Ctrl-C close the window as the user would, so
-    // that nothing queued for the device is lost.
-    AvisoDeTerminar aviso;
-    QObject::connect(&aviso, &AvisoDeTerminar::Pedido, &ventana, &QWidget::close);
-    ventana.show();
-    // The built-in picture, after the first paint: looking the icon up in
-    // the desktop's theme took most of the time between map and paint, and
-    // the desktop finds the theme's icon through the desktop entry anyway.
-    QTimer::singleShot(0, &ventana,
-                       [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/tqx/tqx-48.png"))); });
-    return QApplication::exec();
+    return CorrerVentana([] { return ListarDispositivosSerie(); });
 }

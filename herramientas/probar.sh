@@ -2,12 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Cía. Zarvel
 # Builds TQX and runs every test: once as it ships, once more with
-# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, then the
-# libFuzzer targets for a short while, then the build as it ships on Linux's
-# real serial drivers, in a Debian guest under QEMU, and last the Debian
-# package built and tested in a clean root of the other Debian release. It
-# ends with one line that counts the tests of all five runs, after the name
-# and run of each test that failed or could not run.
+# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, the core's
+# with ThreadSanitizer, then the libFuzzer targets for a short while, then
+# the build as it ships on Linux's real serial drivers, in a Debian guest
+# under QEMU, and last the Debian package built and tested in a clean root
+# of the other Debian release. It ends with one line that counts the tests
+# of all six runs, after the name and run of each test that failed or could
+# not run.
 set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=herramientas/dependencias.sh
@@ -66,7 +67,8 @@ contar() {
     omitidas=$((omitidas + o))
 }
 
-# Runs the tests of a build that ctest picks with $4..., and counts them.
+# Runs the tests of a build that ctest picks with $4..., and counts them;
+# $antes, when set, is the command ctest runs under.
 correr() {
     nombre=$1
     carpeta=$2
@@ -75,7 +77,8 @@ correr() {
     rm -f "$informe"
     # The report keeps each program's whole output, where its skipped cases
     # and their reasons are.
-    ctest --test-dir "$carpeta" --output-on-failure --parallel "$nucleos" "$@" \
+    # shellcheck disable=SC2086
+    ${antes:-} ctest --test-dir "$carpeta" --output-on-failure --parallel "$nucleos" "$@" \
         --output-junit "$informe" \
         --test-output-size-passed 4000000 --test-output-size-failed 4000000 || true
     contar "$nombre" "$informe"
@@ -99,6 +102,16 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions="$raiz/pruebas/lsan.supp":print_suppressions=0 \
     probar sanitizadores sanitizadores -DCMAKE_BUILD_TYPE=Debug -DTQX_SANITIZERS=ON
+
+# The core's threads: any report of ThreadSanitizer fails its test, and
+# its suppressions (pruebas/tsan.supp) are Qt's frames only, each with its
+# reason. Where the kernel spreads memory wider than its runtime expects,
+# the tests run without address randomisation.
+antes=""
+setarch "$(uname -m)" -R true 2>/dev/null && antes="setarch $(uname -m) -R"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions="$raiz/pruebas/tsan.supp" \
+    probar hilos hilos -DCMAKE_BUILD_TYPE=Debug -DTQX_TSAN=ON
+antes=""
 
 if command -v clang++ >/dev/null 2>&1; then
     # Its own time each run, whatever a longer run by hand left in the cache.

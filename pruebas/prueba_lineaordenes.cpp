@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <signal.h>
+#include <unistd.h>
 
 class PruebaLineaOrdenes : public QObject
 {
@@ -96,20 +97,34 @@ void PruebaLineaOrdenes::opciones()
 void PruebaLineaOrdenes::salidaQueNoSeEscribe_data()
 {
     QTest::addColumn<QString>("opcion");
-    QTest::newRow("--help") << QStringLiteral("--help");
-    QTest::newRow("--version") << QStringLiteral("--version");
+    QTest::addColumn<bool>("tuberia"); // a pipe whose reader went, as a pager that quit
+    QTest::newRow("--help a un disco lleno") << QStringLiteral("--help") << false;
+    QTest::newRow("--version a un disco lleno") << QStringLiteral("--version") << false;
+    QTest::newRow("--help a una tubería cerrada") << QStringLiteral("--help") << true;
 }
 
 void PruebaLineaOrdenes::salidaQueNoSeEscribe()
 {
     // A full disk, or a closed pipe: the text did not get out, and saying
-    // nothing would be a failure reported as success.
+    // nothing would be a failure reported as success. A closed pipe does not
+    // kill TQX with SIGPIPE either.
     QFETCH(QString, opcion);
+    QFETCH(bool, tuberia);
     QTemporaryDir vacia;
     QProcess tqx;
     tqx.setProcessEnvironment(SinPantalla(vacia));
-    tqx.setStandardOutputFile(QStringLiteral("/dev/full"));
+    int extremos[2] = {-1, -1};
+    if (tuberia) {
+        QCOMPARE(::pipe(extremos), 0);
+        ::close(extremos[0]);
+        const int escritura = extremos[1];
+        tqx.setChildProcessModifier([escritura] { ::dup2(escritura, STDOUT_FILENO); });
+    } else {
+        tqx.setStandardOutputFile(QStringLiteral("/dev/full"));
+    }
     tqx.start(Programa(), {opcion});
+    if (tuberia)
+        ::close(extremos[1]);
     QVERIFY2(tqx.waitForFinished(10000), "no terminó");
     QCOMPARE(tqx.exitStatus(), QProcess::NormalExit);
     QCOMPARE(tqx.exitCode(), 2);

@@ -49,6 +49,9 @@ void PruebaTerminacion::primeraSenalAvisa()
 void PruebaTerminacion::segundaSenalTermina()
 {
     // In a child, with no Qt in it: only what a signal handler may use.
+#ifdef __SANITIZE_THREAD__
+    QSKIP("ThreadSanitizer no entrega las señales en un hijo de fork(): su manejador no corre");
+#endif
     int informe[2];
     QCOMPARE(::pipe(informe), 0);
     const pid_t hijo = ::fork();

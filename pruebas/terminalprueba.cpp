@@ -114,6 +114,12 @@ void TerminalPrueba::Enviar(const QByteArray &bytes)
     }
 }
 
+qsizetype TerminalPrueba::SinLeer() const
+{
+    int bytes = 0;
+    return ::ioctl(m_relleno, FIONREAD, &bytes) == 0 ? bytes : -1;
+}
+
 quint32 TerminalPrueba::Velocidad() const
 {
     termios2 t{};

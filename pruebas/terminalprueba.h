@@ -46,6 +46,8 @@ public:
     // What the device sends, written at the master whole: while the line
     // is full, the event loop runs, so that the port can read.
     void Enviar(const QByteArray &bytes);
+    // How much of what the device sent the slave's reader has not read yet.
+    qsizetype SinLeer() const;
 
     // The speed and framing the slave was given, as the master sees them.
     quint32 Velocidad() const;

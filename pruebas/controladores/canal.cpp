@@ -53,13 +53,17 @@ QJsonObject Canal::Pedir(const QJsonObject &pedido, int ms)
 QByteArray Canal::Bytes(qsizetype cantidad, int ms)
 {
     QDeadlineTimer plazo(ms);
+    m_entrada += m_socket.readAll();
     while (m_entrada.size() < cantidad && !plazo.hasExpired()
            && m_socket.state() == QLocalSocket::ConnectedState) {
         m_socket.waitForReadyRead(int(qMin<qint64>(plazo.remainingTime(), 100)));
         m_entrada += m_socket.readAll();
     }
-    // A little longer, so that extra bytes show.
-    m_socket.waitForReadyRead(50);
-    m_entrada += m_socket.readAll();
     return std::exchange(m_entrada, {});
+}
+
+void Canal::EnviarBytes(const QByteArray &bytes)
+{
+    m_socket.write(bytes);
+    while (m_socket.bytesToWrite() > 0 && m_socket.waitForBytesWritten(5000)) {}
 }

@@ -25,6 +25,9 @@ public:
     // What came as plain bytes (the guest's side of the ACM cable, usbmon's
     // text): everything so far, waiting up to `ms` for `cantidad` of them.
     QByteArray Bytes(qsizetype cantidad, int ms);
+    // Plain bytes the other way: what the device at the guest's side of the
+    // ACM cable sends.
+    void EnviarBytes(const QByteArray &bytes);
 
 private:
     QLocalSocket m_socket;

@@ -110,6 +110,8 @@ private Q_SLOTS:
     void lineaAcm();
 
     void descripcionesDeLosPuertos();
+    void equipoQueHabla_data();
+    void equipoQueHabla();
     void desenchufarElAdaptador_data();
     void desenchufarElAdaptador();
     void equipoQueDejaDeLeer();
@@ -224,10 +226,19 @@ void PruebaControladores::ProbarLinea(const Familia &familia)
 
     QVERIFY(Mensajes(tecnico.Pedir(Enviar(kComando))).isEmpty());
     QCOMPARE(familia.llegada(kBytes.size()).toHex(' '), kBytes.toHex(' '));
-    const std::optional<LineaEmulada> emulada = familia.linea();
-    QVERIFY(emulada);
+    // What the device was told may come on its own channel a moment after
+    // the bytes: it is looked at until it is the line asked for.
     const QStringList esperada = uart.split(u' ');
     const int velocidad = esperada[0].toInt();
+    std::optional<LineaEmulada> emulada;
+    [[maybe_unused]] const bool llego = QTest::qWaitFor(
+        [&] {
+            emulada = familia.linea();
+            return emulada && std::abs(emulada->velocidad - velocidad) <= velocidad * familia.tolerancia
+                && emulada->Trama() == esperada[1];
+        },
+        10000);
+    QVERIFY(emulada);
     QVERIFY2(std::abs(emulada->velocidad - velocidad) <= velocidad * familia.tolerancia,
              qPrintable(u"%1 baudios"_s.arg(emulada->velocidad)));
     QCOMPARE(emulada->Trama(), esperada[1]);
@@ -379,23 +390,79 @@ void PruebaControladores::descripcionesDeLosPuertos()
              qPrintable(mensajes[0]));
 }
 
+// A device that talks back, on each driver: a scale's weight frames, 4 KiB
+// of them, wait at the device's end of the cable while TQX sends, and more
+// come after. The port stays open, every byte TQX sent arrives, and the
+// window is idle afterwards.
+void PruebaControladores::equipoQueHabla_data()
+{
+    QTest::addColumn<QString>("puerto");
+    QTest::newRow("8250 en ttyS0") << u"1"_s;
+    QTest::newRow("ftdi_sio en ttyUSB0") << u"3"_s;
+    QTest::newRow("cdc_acm en ttyACM0") << u"4"_s;
+}
+
+void PruebaControladores::equipoQueHabla()
+{
+    QFETCH(QString, puerto);
+    std::function<void(const QByteArray &)> hablar;
+    std::function<QByteArray(qsizetype)> llegada;
+    // Whether the device's end has taken in all that the device sent.
+    std::function<bool()> callado = [] { return true; };
+    if (puerto == u"4") {
+        hablar = [this](const QByteArray &bytes) { m_invitado.Acm.EnviarBytes(bytes); };
+        llegada = [this](qsizetype cantidad) { return m_invitado.Acm.Bytes(cantidad, 60000); };
+    } else {
+        TerminalPrueba &cable = puerto == u"1" ? m_invitado.Serie0 : m_invitado.Ftdi;
+        hablar = [&cable](const QByteArray &bytes) { cable.Enviar(bytes); };
+        llegada = [&cable](qsizetype cantidad) { return cable.Leer(cantidad, 60000); };
+        callado = [&cable] { return cable.SinLeer() == 0; };
+    }
+    Canal &tecnico = m_invitado.Tecnico;
+    const QJsonObject eleccion = tecnico.Pedir(Elegir({puerto, u"9600"_s, u"8"_s, u"Ninguno"_s, u"1"_s}));
+    QVERIFY2(eleccion.value(u"abierto"_s).toBool(), qPrintable(Mensajes(eleccion).join(u'\n')));
+    const QByteArray pesos = QByteArray("ST,GS,+  1.250kg\r\n").repeated(230);
+    hablar(pesos);
+    const QJsonObject envio = tecnico.Pedir(Enviar(kComando, 20));
+    QVERIFY2(Mensajes(envio).isEmpty(), qPrintable(Mensajes(envio).join(u'\n')));
+    hablar(pesos);
+    QCOMPARE(llegada(kBytes.size() * 20).toHex(' '), kBytes.repeated(20).toHex(' '));
+    // Once the emulated UART or adapter has taken the last frame, the window
+    // has nothing to do.
+    QTRY_VERIFY_WITH_TIMEOUT(callado(), 60000);
+    const QJsonObject quieto = tecnico.Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 2000}});
+    QVERIFY2(Mensajes(quieto).isEmpty(), qPrintable(Mensajes(quieto).join(u'\n')));
+    QVERIFY(quieto.value(u"abierto"_s).toBool());
+    qInfo("procesador en 2 s con el equipo quieto: %d ms", quieto.value(u"procesadorMs"_s).toInt());
+    QVERIFY2(quieto.value(u"procesadorMs"_s).toInt() < 200,
+             qPrintable(u"%1 ms de procesador"_s.arg(quieto.value(u"procesadorMs"_s).toInt())));
+    QVERIFY(tecnico.Pedir(Orden(u"configuracion"_s)).value(u"configuracion"_s).toBool());
+}
+
 // The FTDI adapter pulled out through QEMU's monitor, with the port open
-// and idle, or while test pages are being written to it: one box, the
-// window back at the lists, nothing spinning; plugged back in, port 3
-// works again.
+// and idle, while test pages are being written to it, or while the device
+// talks: one box, the window back at the lists, nothing spinning; plugged
+// back in, port 3 works again.
 void PruebaControladores::desenchufarElAdaptador_data()
 {
     QTest::addColumn<int>("paginas");
-    QTest::newRow("con el puerto quieto") << 0;
-    QTest::newRow("mientras escribe la página de prueba") << 200;
+    QTest::addColumn<bool>("habla"); // the device sends meanwhile
+    QTest::newRow("con el puerto quieto") << 0 << false;
+    QTest::newRow("mientras escribe la página de prueba") << 200 << false;
+    QTest::newRow("mientras el equipo transmite") << 0 << true;
 }
 
 void PruebaControladores::desenchufarElAdaptador()
 {
     QFETCH(int, paginas);
+    QFETCH(bool, habla);
     Canal &tecnico = m_invitado.Tecnico;
     const QStringList linea{u"3"_s, u"9600"_s, u"8"_s, u"Ninguno"_s, u"1"_s};
     QVERIFY(tecnico.Pedir(Elegir(linea)).value(u"abierto"_s).toBool());
+    if (habla) {
+        m_invitado.Ftdi.Enviar(QByteArray("ST,GS,+  1.250kg\r\n").repeated(230));
+        QVERIFY(tecnico.Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 200}}).value(u"abierto"_s).toBool());
+    }
 
     QStringList mensajes;
     if (paginas > 0)
