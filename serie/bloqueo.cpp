@@ -107,14 +107,18 @@ std::optional<Contenido> PrimeraLinea(const QString &archivo, const struct stat 
 }
 
 // A lock file this young may be one that its program is still writing. One
-// dated in the future is not: nothing is being written there now.
+// dated later than a moment from now is not: nothing is being written there
+// now. The moment is for the file system's clock, which may run a little
+// ahead of this one: with Qt 6.8 on Linux 7.3, a lock file dated "now" read
+// 0.1 ms in the future.
 bool Reciente(const struct stat &datos)
 {
+    constexpr qint64 UnSegundoNs = 1000000000;
     timespec ahora{};
     ::clock_gettime(CLOCK_REALTIME, &ahora);
-    const qint64 edadNs = (qint64(ahora.tv_sec) - datos.st_mtim.tv_sec) * 1000000000
+    const qint64 edadNs = (qint64(ahora.tv_sec) - datos.st_mtim.tv_sec) * UnSegundoNs
         + (qint64(ahora.tv_nsec) - datos.st_mtim.tv_nsec);
-    return edadNs >= 0 && edadNs < 1000000000;
+    return edadNs > -UnSegundoNs && edadNs < UnSegundoNs;
 }
 
 // The process number that the first line of a lock file starts with:
