@@ -32,6 +32,11 @@ private Q_SLOTS:
     void dejaDeLeerYVuelve();
     void dispositivoDesaparece_data();
     void dispositivoDesaparece();
+
+private:
+    // The device at `terminal` goes away: the port notices it by itself,
+    // closes and says so once, and nothing spins afterwards.
+    static void Desenchufar(TerminalPrueba &terminal, const PuertoSerie &puerto, QSignalSpy &perdido);
 };
 
 namespace {
@@ -95,9 +100,14 @@ void PruebaEquipo::equipoQueHabla()
         return;
 
     terminal.Enviar(habla.rafaga);
+    Desenchufar(terminal, *puerto, perdido);
+}
+
+void PruebaEquipo::Desenchufar(TerminalPrueba &terminal, const PuertoSerie &puerto, QSignalSpy &perdido)
+{
     terminal.Cerrar();
     QVERIFY(perdido.wait());
-    QVERIFY(!puerto->Abierto());
+    QVERIFY(!puerto.Abierto());
     const qint64 despues = ProcesadorQuieto();
     QVERIFY2(despues < 50, qPrintable(u"%1 ms de procesador sin nada que hacer"_s.arg(despues)));
     QCOMPARE(perdido.size(), 1);
@@ -158,12 +168,9 @@ void PruebaEquipo::dispositivoDesaparece()
     QSignalSpy perdido(puerto.get(), &PuertoSerie::PuertoPerdido);
     const qint64 antes = ProcesadorQuieto();
     QVERIFY2(antes < 50, qPrintable(u"%1 ms de procesador sin nada que hacer"_s.arg(antes)));
-    terminal.Cerrar();
-    QVERIFY(perdido.wait());
-    QVERIFY(!puerto->Abierto());
-    const qint64 despues = ProcesadorQuieto();
-    QVERIFY2(despues < 50, qPrintable(u"%1 ms de procesador sin nada que hacer"_s.arg(despues)));
-    QCOMPARE(perdido.size(), 1);
+    Desenchufar(terminal, *puerto, perdido);
+    if (QTest::currentTestFailed())
+        return;
     const QString descripcion = perdido.at(0).at(0).toString();
     QVERIFY2(descripcion.startsWith(u"Se perdió la conexión con el puerto 1"_s), qPrintable(descripcion));
     QCOMPARE(descripcion.endsWith(u" No se enviaron 100 bytes."_s), escribiendo);
