@@ -11,6 +11,7 @@
 #include <QApplication>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,9 @@ int main(int argc, char *argv[])
     // A desktop program does not die when the terminal or the pager it
     // writes to goes away: the write fails, and TQX goes on.
     ::signal(SIGPIPE, SIG_IGN);
+    // The system's own words, as strerror() gives them, in the user's
+    // language from the first message on; Qt sets the same later.
+    std::setlocale(LC_ALL, "");
     // Before Qt: --help and --version need no display.
     QStringList argumentos;
     for (int i = 0; i < argc; ++i)

@@ -42,19 +42,20 @@ QString Ayuda()
                           "También toma las opciones de Qt, como -platform, -style o -reverse.\n"
                           "TQX no guarda nada: cada vez que se abre empieza sin configurar.\n"
                           "\n"
-                          "Informe los errores al soporte de Cía. Zarvel, %1, o en <https://%2>.\n"
+                          "Informe los errores al soporte de Cía. Zarvel, %1,\n"
+                          "o en <https://%2>.\n"
                           "Página de TQX: <https://%2>\n")
         .arg(TelefonoSoporte, DireccionWeb);
 }
 
 QString Version()
 {
-    return QStringLiteral(
-               "tqx (TQX) %1\n"
-               "Copyright (C) 2026 Cía. Zarvel\n"
-               "Licencia GPLv3+: GNU GPL versión 3 o posterior <https://gnu.org/licenses/gpl.html>.\n"
-               "Esto es software libre: puede modificarlo y redistribuirlo.\n"
-               "No hay NINGUNA GARANTÍA, hasta donde lo permita la ley.\n")
+    return QStringLiteral("tqx (TQX) %1\n"
+                          "Copyright (C) 2026 Cía. Zarvel\n"
+                          "Licencia GPLv3+: GNU GPL versión 3 o posterior\n"
+                          "<https://gnu.org/licenses/gpl.html>.\n"
+                          "Esto es software libre: puede modificarlo y redistribuirlo.\n"
+                          "No hay NINGUNA GARANTÍA, hasta donde lo permita la ley.\n")
         .arg(VersionTqx);
 }
 

@@ -37,8 +37,10 @@ PAQUETES_COMPILACION="$(paquetes_de control Build-Depends para-compilar)make g++
 PAQUETES_ESCRITORIO="$(paquetes_de control Depends)$(paquetes_de control Recommends)"
 # The window's tests run it under a Wayland compositor too, and under GNOME's
 # Adwaita styles and the GTK platform theme (which needs an X server); the
-# format of the C++ and of the scripts is checked.
-PAQUETES_PRUEBAS="$PAQUETES_ESCRITORIO weston adwaita-qt6 qt6-gtk-platformtheme xvfb xauth clang-format shellcheck"
+# format of the C++ and of the scripts is checked. A Spanish locale, made
+# by the tests themselves, needs the C library's definitions and messages.
+PAQUETES_PRUEBAS="$PAQUETES_ESCRITORIO weston adwaita-qt6 qt6-gtk-platformtheme xvfb xauth clang-format shellcheck
+    locales libc-l10n"
 # What building the package needs, as debian/control says, and its
 # autopkgtests, as debian/tests/control says; and the tools that build and
 # check it.

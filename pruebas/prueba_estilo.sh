@@ -32,5 +32,12 @@ while read -r script; do
         falla=1
     fi
 done <"$lista"
+# The tools a user runs, each with its #!, have their run bit, all alike.
+for script in ./herramientas/*; do
+    if head -n 1 "$script" | grep -q '^#!' && [ ! -x "$script" ]; then
+        echo "FALLA: $script empieza con #! pero no se puede ejecutar (chmod +x $script)"
+        falla=1
+    fi
+done
 [ "$falla" -eq 0 ] && echo "formato de C++ y scripts en orden"
 exit "$falla"

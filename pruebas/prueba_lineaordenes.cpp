@@ -23,7 +23,10 @@ private Q_SLOTS:
     void salidaQueNoSeEscribe_data();
     void salidaQueNoSeEscribe();
     void opcionesDeQtAbrenLaVentana();
+    void erroresEnCastellano();
 };
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -90,6 +93,9 @@ void PruebaLineaOrdenes::opciones()
     const QString &texto = enSalidaDeError ? error : salida;
     QVERIFY2((enSalidaDeError ? salida : error).isEmpty(), qPrintable(salida + error));
     QCOMPARE(texto.section(u'\n', 0, 0), primeraLinea);
+    // As GNU asks, no line wider than 80 columns.
+    for (const QString &linea : texto.split(u'\n'))
+        QVERIFY2(linea.size() <= 80, qPrintable(u"%1 columnas: %2"_s.arg(linea.size()).arg(linea)));
     if (enSalidaDeError)
         QCOMPARE(texto.section(u'\n', 1, 1), QStringLiteral("Pruebe «tqx --help» para más información."));
 }
@@ -159,6 +165,34 @@ void PruebaLineaOrdenes::opcionesDeQtAbrenLaVentana()
     QVERIFY(tqx.waitForFinished());
     QCOMPARE(tqx.exitStatus(), QProcess::NormalExit);
     QCOMPARE(tqx.exitCode(), 0);
+}
+
+void PruebaLineaOrdenes::erroresEnCastellano()
+{
+    // What the system says of a failed write comes in the user's language,
+    // as the rest of TQX, from the first message. A Spanish locale of the
+    // test's own, made with localedef, where the system's are left as
+    // they are.
+    QTemporaryDir locales;
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"),
+                    {QStringLiteral("-i"), QStringLiteral("es_ES"), QStringLiteral("-f"),
+                     QStringLiteral("UTF-8"), locales.filePath(QStringLiteral("es_ES.UTF-8"))});
+    if (!localedef.waitForFinished(60000) || localedef.exitCode() != 0)
+        QSKIP("localedef no puede armar es_ES.UTF-8: falta el paquete locales");
+    QTemporaryDir vacia;
+    QProcessEnvironment entorno = SinPantalla(vacia);
+    entorno.insert(QStringLiteral("LOCPATH"), locales.path());
+    entorno.insert(QStringLiteral("LC_ALL"), QStringLiteral("es_ES.UTF-8"));
+    QProcess tqx;
+    tqx.setProcessEnvironment(entorno);
+    tqx.setStandardOutputFile(QStringLiteral("/dev/full"));
+    tqx.start(Programa(), {QStringLiteral("--help")});
+    QVERIFY2(tqx.waitForFinished(10000), "no terminó");
+    QCOMPARE(tqx.exitCode(), 2);
+    const QString error = QString::fromUtf8(tqx.readAllStandardError());
+    QVERIFY2(error.startsWith(u"tqx: error de escritura: "_s), qPrintable(error));
+    QVERIFY2(!error.contains(u"No space left on device"_s), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(PruebaLineaOrdenes)
