@@ -45,7 +45,7 @@ PAQUETES_PRUEBAS="$PAQUETES_ESCRITORIO weston adwaita-qt6 qt6-gtk-platformtheme 
 # autopkgtests, as debian/tests/control says; and the tools that build and
 # check it.
 PAQUETES_PAQUETE="$(paquetes_de control Build-Depends)$(paquetes_de tests/control Depends)build-essential
-    dpkg-dev lintian file desktop-file-utils appstream man-db"
+    dpkg-dev lintian file desktop-file-utils appstream man-db mandoc"
 # libFuzzer comes with clang's runtime.
 PAQUETES_FUZZ="clang libclang-rt-dev"
 # The real-driver tests boot a Debian guest under QEMU, with a busybox

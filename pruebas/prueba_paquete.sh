@@ -94,6 +94,10 @@ for manual in "$temporal"/raiz/usr/share/man/man1/tqx.1.gz "$temporal"/raiz/usr/
     zcat "$manual" | head -n 1 | grep -q 'coding: UTF-8' || falla "el manual $manual no declara su codificación"
     avisos=$(zcat "$manual" | LC_ALL=C groff -k -man -Tutf8 -ww 2>&1 >/dev/null || true)
     [ -z "$avisos" ] || falla "el manual $manual da avisos: $avisos"
+    # mandoc's look, down to its notes on style: no input line over 80
+    # bytes, as it counts them, each accented letter as its escape.
+    avisos=$(zcat "$manual" | mandoc -T lint -W style 2>&1 || true)
+    [ -z "$avisos" ] || falla "mandoc -T lint ve en $manual: $avisos"
 done
 # autopkgtest's tests, as debian/tests/control lists them, from the source
 # tree, with the unpacked program first on PATH.
