@@ -67,6 +67,36 @@ puede_usar_sudo() {
     id -Gn 2>/dev/null | tr ' ' '\n' | grep -qx sudo && tty -s
 }
 
+# On a desktop just started, the automatic updates (unattended-upgrades,
+# PackageKit) may hold apt's locks for minutes: the script waits for them
+# this long, and says so. apt-get install waits by itself, with its option;
+# apt-get update does not, so the script waits first. A test names its own
+# lock files.
+ESPERA_APT=600
+: "${CANDADOS_APT:=/var/lib/dpkg/lock-frontend /var/lib/apt/lists/lock}"
+
+# Whether another program holds one of apt's lock files now: the kernel's
+# table of locks names each locked file by its device and inode.
+apt_ocupado() {
+    for candado in $CANDADOS_APT; do
+        nodo=$(stat -c %i "$candado" 2>/dev/null) || continue
+        awk -v nodo="$nodo" '
+            { for (i = 1; i <= NF; i++) if ($i ~ /^[0-9a-f]+:[0-9a-f]+:[0-9]+$/) { split($i, c, ":"); if (c[3] == nodo) hallado = 1 } }
+            END { exit !hallado }' /proc/locks && return 0
+    done
+    return 1
+}
+
+esperar_apt() {
+    apt_ocupado || return 0
+    echo "Otro programa está instalando paquetes (quizás las actualizaciones automáticas); se espera a que termine, hasta $((ESPERA_APT / 60)) minutos."
+    esperado=0
+    while apt_ocupado && [ "$esperado" -lt "$ESPERA_APT" ]; do
+        sleep 1
+        esperado=$((esperado + 1))
+    done
+}
+
 # Ctrl-C, or a closed terminal, while packages are installed ends the
 # script there: nothing after it would find what it needs.
 interrumpida() {
@@ -96,11 +126,13 @@ instalar_faltantes() {
     fi
     echo "Instalando paquetes de Debian:$faltan"
     trap interrumpida INT TERM HUP
+    esperar_apt
     $como apt-get update -q || exit 1
     # sudo resets the environment: env carries the variable past it, so that
     # debconf asks nothing.
     # shellcheck disable=SC2086
-    $como env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $faltan || exit 1
+    $como env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        -o DPkg::Lock::Timeout="$ESPERA_APT" $faltan || exit 1
     trap - INT TERM HUP
 }
 

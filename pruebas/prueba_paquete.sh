@@ -107,9 +107,13 @@ while read -r prueba; do
         || falla "autopkgtest: $prueba"
 done <"$temporal/pruebas"
 sed -n 's/^Test-Command: *//p' "$raiz/debian/tests/control" >"$temporal/ordenes"
+mkdir "$temporal/tmp"
 while read -r orden; do
-    (cd "$raiz" && PATH="$temporal/raiz/usr/bin:$PATH" sh -c "$orden") || falla "autopkgtest: $orden"
+    (cd "$raiz" && PATH="$temporal/raiz/usr/bin:$PATH" TMPDIR="$temporal/tmp" sh -c "$orden") \
+        || falla "autopkgtest: $orden"
 done <"$temporal/ordenes"
+# What a test made for itself, it takes away.
+[ -z "$(ls -A "$temporal/tmp")" ] || falla "autopkgtest dejó en la carpeta temporal: $(ls -A "$temporal/tmp")"
 
 # apt would install it, and with what it depends on.
 apt-get install -s "$paquete" >"$temporal/apt.log" 2>&1 || { cat "$temporal/apt.log" >&2; falla "apt no lo instalaría"; }

@@ -20,7 +20,7 @@ falla=0
 armar() {
     bin="$temporal/bin-$1"
     mkdir -p "$bin"
-    for orden in sh env dirname basename grep tr awk sed cat; do
+    for orden in sh env dirname basename grep tr awk sed cat stat sleep; do
         ln -sf "$(command -v "$orden")" "$bin/$orden"
     done
     # No package is installed.
@@ -58,18 +58,47 @@ armar() {
     done
 }
 
+# Whether a lock is held on the file $1, as the kernel lists it.
+apt_retenido() {
+    nodo=$(stat -c %i "$1")
+    awk -v nodo="$nodo" '{ for (i = 1; i <= NF; i++) if ($i ~ /:/) { n = split($i, c, ":"); if (n == 3 && c[3] == nodo) h = 1 } }
+        END { exit !h }' /proc/locks
+}
+
 # One case: its name, the script, uid, groups, sudo, whether there is a
 # terminal (0) or not (1), and what must show. `espera` is "mensaje" (the
 # su -c advice on stderr, nothing installed), "sudo" (installs through
-# sudo), "directo" (installs as root) or "interrumpe" (installs as root,
-# is interrupted, and stops there).
+# sudo), "directo" (installs as root), "interrumpe" (installs as root,
+# is interrupted, and stops there) or "ocupado" (another apt holds its
+# lock: the script says it waits, and does).
 caso() {
     nombre=$1 script=$2 uid=$3 grupos=$4 sudo=$5 terminal=$6 espera=$7
     rm -f "$temporal/registro"
     armar "$nombre" "$uid" "$grupos" "$sudo" "$terminal" "$espera"
-    (cd "$raiz" && PATH="$temporal/bin-$nombre" sh "herramientas/$script" \
-        >"$temporal/salida" 2>"$temporal/error")
-    estado=$?
+    if [ "$espera" = ocupado ]; then
+        # Another apt holds its lock until the test lets it go, once the
+        # script has said that it waits.
+        rm -f "$temporal/candado" "$temporal/suelta" "$temporal/liberado"
+        : >"$temporal/candado"
+        mkfifo "$temporal/suelta"
+        flock "$temporal/candado" cat "$temporal/suelta" >/dev/null &
+        until grep -q FLOCK /proc/locks && apt_retenido "$temporal/candado"; do sleep 0.1; done
+        (cd "$raiz" && CANDADOS_APT="$temporal/candado" PATH="$temporal/bin-$nombre" sh "herramientas/$script" \
+            >"$temporal/salida" 2>"$temporal/error") &
+        script_pid=$!
+        until grep -q "se espera" "$temporal/salida" 2>/dev/null || ! kill -0 "$script_pid" 2>/dev/null; do
+            sleep 0.1
+        done
+        [ -s "$temporal/registro" ] || echo liberado >"$temporal/liberado"
+        echo >"$temporal/suelta"
+        wait "$script_pid"
+        estado=$?
+        wait
+    else
+        (cd "$raiz" && PATH="$temporal/bin-$nombre" sh "herramientas/$script" \
+            >"$temporal/salida" 2>"$temporal/error")
+        estado=$?
+    fi
     registro=$(cat "$temporal/registro" 2>/dev/null || true)
     salida=$(cat "$temporal/salida")
     error=$(cat "$temporal/error")
@@ -105,7 +134,15 @@ caso() {
         ;;
     directo)
         printf '%s\n' "$registro" | grep -q "^sudo" && mal="$mal; usó sudo como root"
-        printf '%s\n' "$registro" | grep -q "^apt-get install -y -q --no-install-recommends " || mal="$mal; no instaló"
+        printf '%s\n' "$registro" | grep -q "^apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 " \
+            || mal="$mal; no instaló, o no espera a otro apt"
+        ;;
+    ocupado)
+        # Another apt had its lock when the script began: it said so, and
+        # waited for it before apt-get update.
+        grep -q "se espera a que termine" "$temporal/salida" || mal="$mal; no dijo que espera"
+        [ -s "$temporal/liberado" ] || mal="$mal; no esperó a que se soltara el bloqueo"
+        head -n 1 "$temporal/registro" | grep -q "^apt-get update" || mal="$mal; no actualizó después"
         ;;
     esac
     if [ -n "$mal" ]; then
@@ -132,4 +169,5 @@ caso sudo-sin-contrasena probar.sh 1000 "usuario" libre 1 sudo
 caso root probar.sh 0 "root" ninguno 1 directo
 caso root-con-sudo ejecutar.sh 0 "root" libre 1 directo
 caso interrumpida ejecutar.sh 0 "root" ninguno 1 interrumpe
+caso otro-apt-instalando dependencias.sh 0 "root" ninguno 1 ocupado
 exit "$falla"

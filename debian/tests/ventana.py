@@ -31,9 +31,12 @@ def main():
     pantalla = display.Display()
     raiz = pantalla.screen().root
     # A runtime folder of its own, 0700 as Qt wants it: the test runner gives
-    # none, and Qt would say so on standard error.
-    runtime = tempfile.mkdtemp(prefix="tqx-runtime-")
-    entorno = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
+    # none, and Qt would say so on standard error. It goes with the test.
+    with tempfile.TemporaryDirectory(prefix="tqx-runtime-") as runtime:
+        probar(pantalla, raiz, dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime))
+
+
+def probar(pantalla, raiz, entorno):
     tqx = subprocess.Popen(["tqx"], env=entorno)
     limite = time.monotonic() + 60
     encontrada = None
