@@ -13,18 +13,60 @@
 : "${raiz:=$(cd "$(dirname "$0")/.." && pwd)}"
 
 # The packages that a field of one of the package's files in debian/ names,
-# so that each is said in one place: versions, all alternatives but the
-# first, substitutions and "@", the package itself, are left out. With
-# "para-compilar", only what building the program needs: not debhelper,
-# which only the package's build uses, nor what a build profile marks.
+# so that each is said in one place: architectures, build profiles,
+# substitutions and "@", the package itself, are left out. Alternatives stay
+# as one word, "a|b(<<1:2)", with their versions: which of them a release
+# has is looked at when installing. With "para-compilar", only what building
+# the program needs: not debhelper, which only the package's build uses, nor
+# what a build profile marks.
 paquetes_de() {
     awk -v campo="$2:" '
         /^#/ { next }
         /^[^ \t]/ { dentro = index($0, campo) == 1; if (dentro) $0 = substr($0, length(campo) + 1) }
         dentro' "$raiz/debian/$1" | tr ',' '\n' |
-        if [ "${3:-}" = para-compilar ]; then grep -v -e '<' -e 'debhelper-compat'; else cat; fi |
-        sed -e 's/|.*//' -e 's/[(<[].*//' -e 's/[[:space:]]//g' -e 's/^debhelper-compat$/debhelper/' |
+        if [ "${3:-}" = para-compilar ]; then grep -v -e '<[!a-z]' -e 'debhelper-compat'; else cat; fi |
+        sed -e 's/<[!a-z][^>]*>//g' -e 's/\[[^]]*\]//g' -e 's/[[:space:]]//g' -e 's/(=13)//' \
+            -e 's/^debhelper-compat$/debhelper/' |
         grep -v -e '^$' -e '^@$' -e '^\$' | tr '\n' ' '
+}
+
+# Whether an alternative, "paquete" or "paquete(<<1:2)", is installed.
+instalado() {
+    nombre=${1%%(*}
+    estado=$(dpkg-query -W -f='${Status} ${Version}' "$nombre" 2>/dev/null) || return 1
+    case $estado in "install ok installed "*) ;; *) return 1 ;; esac
+    case $1 in
+    *"("*)
+        condicion=${1#*(}
+        condicion=${condicion%)}
+        relacion=$(printf '%s' "$condicion" | sed 's/[^<>=].*//')
+        dpkg --compare-versions "${estado##* }" "$relacion" "${condicion#"$relacion"}"
+        ;;
+    esac
+}
+
+# The package to install for an alternative "a|b(<<1:2)": the first that
+# this release's archive has in a version that fits; the first one when apt
+# cannot tell.
+elegir() {
+    primero=""
+    for alternativa in $(printf '%s' "$1" | tr '|' ' '); do
+        nombre=${alternativa%%(*}
+        [ -n "$primero" ] || primero=$nombre
+        candidato=$(apt-cache policy "$nombre" 2>/dev/null | sed -n 's/^ *Candidate: //p')
+        case $candidato in "" | "(none)") continue ;; esac
+        case $alternativa in
+        *"("*)
+            condicion=${alternativa#*(}
+            condicion=${condicion%)}
+            relacion=$(printf '%s' "$condicion" | sed 's/[^<>=].*//')
+            dpkg --compare-versions "$candidato" "$relacion" "${condicion#"$relacion"}" || continue
+            ;;
+        esac
+        echo "$nombre"
+        return
+    done
+    echo "$primero"
 }
 
 # What debian/control's Build-Depends names for the program itself, and a
@@ -104,14 +146,34 @@ interrumpida() {
     exit 130
 }
 
-instalar_faltantes() {
+# The packages of the list given that are not installed, each once, as
+# they are to be installed: of an alternative none of which is there, the
+# one this release has.
+faltantes() {
     faltan=""
     for paquete in "$@"; do
+        hay=false
+        for alternativa in $(printf '%s' "$paquete" | tr '|' ' '); do
+            instalado "$alternativa" && hay=true && break
+        done
+        [ "$hay" = true ] && continue
+        paquete=$(elegir "$paquete")
         case " $faltan " in *" $paquete "*) continue ;; esac
-        if ! dpkg-query -W -f='${Status}' "$paquete" 2>/dev/null | grep -q "install ok installed"; then
-            faltan="$faltan $paquete"
-        fi
+        faltan="$faltan $paquete"
     done
+}
+
+# A check in the middle of the test run installs nothing: what the tests
+# need is installed once, before they start.
+exigir_instalados() {
+    faltantes "$@"
+    [ -z "$faltan" ] && return 0
+    echo "Faltan paquetes de Debian:$faltan. Los instala herramientas/probar.sh antes de las pruebas." >&2
+    exit 1
+}
+
+instalar_faltantes() {
+    faltantes "$@"
     [ -z "$faltan" ] && return 0
     if [ "$(id -u)" -eq 0 ]; then
         como=""
@@ -128,6 +190,9 @@ instalar_faltantes() {
     trap interrumpida INT TERM HUP
     esperar_apt
     $como apt-get update -q || exit 1
+    # Of each alternative, the one this release's archive has, now that apt
+    # knows it.
+    faltantes "$@"
     # sudo resets the environment: env carries the variable past it, so that
     # debconf asks nothing.
     # shellcheck disable=SC2086

@@ -8,24 +8,38 @@
 #
 #     sh herramientas/paquete.sh [CARPETA]
 #     sh herramientas/paquete.sh --solo-fuente CARPETA
+#     sh herramientas/paquete.sh --sin-instalar CARPETA
 #
 # The upstream tarball holds what git tracks, as it stands in the working
 # tree, never debian/ nor untracked files; from a tree without git, the
 # whole tree but construccion/ and debian/.
 # With --solo-fuente it leaves the tarball and the unpacked source, with
-# debian/, in CARPETA and builds nothing.
+# debian/, in CARPETA and builds nothing. With --sin-instalar, as the test
+# run's own check uses it, it installs nothing: a missing package is an
+# error, and said so.
 set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 solo_fuente=false
-if [ "${1:-}" = --solo-fuente ]; then
+instalar=true
+case ${1:-} in
+--solo-fuente)
     solo_fuente=true
     shift
-fi
+    ;;
+--sin-instalar)
+    instalar=false
+    shift
+    ;;
+esac
 # shellcheck source=herramientas/dependencias.sh
 . "$raiz/herramientas/dependencias.sh"
 if [ "$solo_fuente" = false ]; then
     # shellcheck disable=SC2086
-    instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PAQUETE
+    if [ "$instalar" = true ]; then
+        instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PAQUETE
+    else
+        exigir_instalados $PAQUETES_COMPILACION $PAQUETES_PAQUETE
+    fi
 fi
 
 salida=${1:-$raiz/construccion/paquete}

@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void arbolDeAccesibilidad_data();
     void arbolDeAccesibilidad();
     void etiquetaRojaParaUnLector();
+    void laLetraEsLaPedida();
 
 private:
     // Where the user is when the window is read as a screen reader reads it.
@@ -81,6 +83,19 @@ void PruebaForm1::estadoInicial()
     QVERIFY2(ListasComoAlEmpezar().isEmpty(), qPrintable(ListasComoAlEmpezar()));
     QCOMPARE(m_ventana->Estado().Parametros, ParametrosSerie{});
     QVERIFY(m_mensajes->mensajes.isEmpty());
+}
+
+void PruebaForm1::laLetraEsLaPedida()
+{
+    // The sizes in twips were made for a narrow letter; what the package
+    // depends on must be what the system's fonts give: on Debian 13 the
+    // narrow Liberation is a package of its own (fonts-liberation-sans-narrow),
+    // and without it fontconfig gives another family, which Qt takes.
+    for (const char *control : {"LblPuerto", "BtnAceptarConfiguracion"}) {
+        const QFontInfo letra(Control<QWidget>(control)->font());
+        QVERIFY2(letra.family() == u"Liberation Sans Narrow"_s,
+                 qPrintable(u"%1 se dibuja en «%2»"_s.arg(QLatin1StringView(control), letra.family())));
+    }
 }
 
 void PruebaForm1::geometria_data()

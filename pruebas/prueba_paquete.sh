@@ -15,7 +15,7 @@ falla() {
     exit 1
 }
 
-if ! sh "$raiz/herramientas/paquete.sh" "$temporal" >"$temporal/armado.log" 2>&1; then
+if ! sh "$raiz/herramientas/paquete.sh" --sin-instalar "$temporal" >"$temporal/armado.log" 2>&1; then
     tail -n 40 "$temporal/armado.log" >&2
     falla "dpkg-buildpackage no pudo armar el paquete"
 fi
@@ -52,8 +52,8 @@ done
 [ "$(dpkg-deb -f "$paquete" Section)" = comm ] || falla "sección del paquete"
 dpkg-deb -f "$paquete" Maintainer | grep -q "Zarvel" || falla "responsable del paquete"
 dependencias=$(dpkg-deb -f "$paquete" Depends)
-for biblioteca in libqt6widgets6 libc6 fonts-liberation; do
-    echo "$dependencias" | grep -q "$biblioteca" || falla "Depends no nombra $biblioteca: $dependencias"
+for biblioteca in libqt6widgets6 libc6 "fonts-liberation-sans-narrow | fonts-liberation (<< 1:2)"; do
+    echo "$dependencias" | grep -qF "$biblioteca" || falla "Depends no nombra $biblioteca: $dependencias"
 done
 recomendados=$(dpkg-deb -f "$paquete" Recommends)
 for recomendado in qt6-wayland qt6-translations-l10n; do
