@@ -67,11 +67,23 @@ fi
 grep -q GPL-3 "$temporal/raiz/usr/share/doc/tqx/copyright" || falla "copyright sin la licencia"
 grep -q '<project_license>GPL-3.0-or-later</project_license>' \
     "$temporal/raiz/usr/share/metainfo/ar.com.zarvel.tqx.metainfo.xml" || falla "licencia en AppStream"
-# The version comes from one place, and the release's date from another.
+# The version and the release's date come from the upstream tree, next to
+# each other, and nowhere else.
 metainfo="$temporal/raiz/usr/share/metainfo/ar.com.zarvel.tqx.metainfo.xml"
-fecha=$(date -u -d "$(dpkg-parsechangelog -l "$raiz/debian/changelog" -S Date)" +%Y-%m-%d)
+fecha=$(sed -n 's/^set(TQX_FECHA \([0-9-]*\))$/\1/p' "$raiz/CMakeLists.txt")
+[ -n "$fecha" ] || falla "CMakeLists.txt no dice la fecha de la versión"
 grep -q "<release version=\"${version%-*}\" date=\"$fecha\"" "$metainfo" \
     || falla "la versión y la fecha de AppStream no son ${version%-*} y $fecha"
+# The upstream tarball builds by itself, with no debian/ beside it.
+mkdir "$temporal/solo"
+tar -C "$temporal/solo" -xJf "$temporal/tqx_${version%-*}.orig.tar.xz"
+if ! { cmake -S "$temporal/solo/tqx-${version%-*}" -B "$temporal/solo/obj" -DBUILD_TESTING=OFF \
+    && cmake --build "$temporal/solo/obj" --parallel "$(nproc)"; } >"$temporal/solo.log" 2>&1; then
+    tail -n 20 "$temporal/solo.log" >&2
+    falla "el tarball original no se compila solo"
+fi
+grep -q "<release version=\"${version%-*}\" date=\"$fecha\"" "$temporal/solo/obj/ar.com.zarvel.tqx.metainfo.xml" \
+    || falla "el tarball original solo no da la versión y la fecha"
 # Untranslated fields are in English, with their Spanish beside them.
 grep -q '<summary>Send commands' "$metainfo" || falla "el resumen de AppStream no está en inglés"
 grep -q '<summary xml:lang="es">' "$metainfo" || falla "el resumen de AppStream no tiene su traducción"
