@@ -61,7 +61,12 @@ else
     tar -C "$raiz" --exclude=./construccion --exclude=./debian --transform "s,^\.,tqx-$upstream," -cJf "$original" .
 fi
 tar -C "$salida" -xJf "$original"
-cp -R "$raiz/debian" "$fuente/debian"
+# debian/ as git tracks it too, where there is git: nothing a run left there.
+if git -C "$raiz" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$raiz" ls-files -z -- debian | tar -C "$raiz" --null -T - -cf - | tar -C "$fuente" -xf -
+else
+    cp -R "$raiz/debian" "$fuente/debian"
+fi
 [ "$solo_fuente" = true ] && exit 0
 (cd "$fuente" && dpkg-buildpackage -us -uc)
 rm -rf "$fuente"
