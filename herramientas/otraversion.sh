@@ -2,19 +2,24 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Cía. Zarvel
 # Builds TQX's Debian package, and runs the tests that its build runs, in a
-# clean root of the other supported Debian release (Debian 13 on a Debian 12
-# machine, Debian 12 on any other), as a Debian maintainer's sbuild does for
-# each release; then lintian of that release looks at it, and autopkgtest,
+# clean root of another Debian release, as a Debian maintainer's sbuild
+# does: as an ordinary user, in a root that holds only build-essential,
+# fakeroot and what debian/control asks for to build. Then, in a fresh root
+# of that release, that release's lintian looks at the result, its info
+# tags too (an override that no longer matches is one), and autopkgtest,
 # the real runner, runs the package's own tests on it, installed there.
 #
-#     sh herramientas/otraversion.sh
+#     sh herramientas/otraversion.sh [VERSIÓN]
 #
-# The root, with what the package's build needs as debian/control says, is
-# made with mmdebstrap (without root where the machine allows it) and kept
-# in construccion/otraversion as a tarball compressed with zstd, made again
-# only when that release of the archive, debian/control or this script
-# changes. Each run unpacks it anew. It exits 77, saying why, when the archive cannot be
-# reached.
+# VERSIÓN is a Debian codename; by default the other supported release:
+# Debian 13 on a Debian 12 machine, Debian 12 on any other. herramientas/
+# probar.sh also looks at sid, the next release as it stands today.
+#
+# The roots are made with mmdebstrap (without root where the machine allows
+# it) and kept in construccion/otraversion/ as tarballs compressed with
+# zstd, made again only when that release of the archive, what debian/ asks
+# for, or this script changes. Each run unpacks them anew. It exits 77,
+# saying why, when the archive cannot be reached.
 set -eu
 # chroot is in sbin, which a user's PATH on Debian does not have.
 PATH="$PATH:/usr/sbin:/sbin"
@@ -26,57 +31,91 @@ instalar_faltantes $PAQUETES_OTRA_VERSION
 
 # shellcheck disable=SC1091 # the machine's, not this tree's
 propia=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-case $propia in
-bookworm) otra=trixie nombre="Debian 13" ;;
-*) otra=bookworm nombre="Debian 12" ;;
+otra=${1:-}
+if [ -z "$otra" ]; then
+    case $propia in
+    bookworm) otra=trixie ;;
+    *) otra=bookworm ;;
+    esac
+fi
+case $otra in
+bookworm) nombre="Debian 12" ;;
+trixie) nombre="Debian 13" ;;
+*) nombre="Debian $otra" ;;
 esac
 espejo=http://deb.debian.org/debian
-carpeta="$raiz/construccion/otraversion"
+carpeta="$raiz/construccion/otraversion/$otra"
 mkdir -p "$carpeta"
+# The archive's copy of sid may be a snapshot older than its Release file
+# allows; a stable release's file does not expire.
+configuracion_apt="$carpeta/apt.conf"
+: >"$configuracion_apt"
+[ "$otra" = sid ] && echo 'Acquire::Check-Valid-Until "false";' >"$configuracion_apt"
+# The one root of each release that earlier runs kept, before the build and
+# the look at it had one each.
+rm -f "$raiz/construccion/otraversion"/raiz-*.tar.zst
 
 # The release file says whether the archive answers, and when that release
 # last changed.
-if ! /usr/lib/apt/apt-helper download-file "$espejo/dists/$otra/InRelease" "$carpeta/InRelease" \
-    >"$carpeta/InRelease.log" 2>&1; then
+if ! /usr/lib/apt/apt-helper -c "$configuracion_apt" download-file "$espejo/dists/$otra/InRelease" \
+    "$carpeta/InRelease" >"$carpeta/InRelease.log" 2>&1; then
     echo "no se alcanza el archivo de Debian ($espejo) para armar la raíz de $nombre"
     exit 77
 fi
-# Keyed by that release's date, by what debian/control and
-# debian/tests/control ask for, and by how the root is made: this script.
+
+# A root of that release in a tarball, kept while its key holds: the
+# release's date, what debian/control and debian/tests/control ask for, and
+# this script.
 clave=$( (sed -n 's/^Date: //p' "$carpeta/InRelease"; cat "$raiz/debian/control" "$raiz/debian/tests/control" "$0") |
     sha256sum | cut -c 1-16)
-tarball="$carpeta/raiz-$otra-$clave.tar.zst"
-if [ ! -s "$tarball" ]; then
-    # mmdebstrap compresses by the name's ending.
-    nueva="$carpeta/nueva.tar.zst"
-    rm -f "$carpeta"/raiz-*.tar* "$nueva"
-    echo "Armando la raíz de $nombre ($otra) con mmdebstrap"
-    # shellcheck disable=SC2016 # expanded by mmdebstrap's hooks
-    if ! mmdebstrap --mode=auto --format=tar --variant=apt \
-        --include="build-essential,dpkg-dev,lintian,autopkgtest,$(paquetes_de tests/control Depends | tr -s ' ' ',' | sed 's/,$//')" \
-        --customize-hook='mkdir -p "$1/tmp/tqx/debian"' \
-        --customize-hook="copy-in $raiz/debian/control $raiz/debian/changelog /tmp/tqx/debian" \
-        --customize-hook='chroot "$1" apt-get build-dep -y -q /tmp/tqx' \
-        --customize-hook='rm -rf "$1/tmp/tqx" "$1"/var/cache/apt/archives/*.deb' \
-        "$otra" "$nueva" "$espejo" >"$carpeta/raiz.log" 2>&1; then
-        echo "No se pudo armar la raíz de $nombre; ver $carpeta/raiz.log" >&2
-        exit 1
+raiz_de() {
+    tipo=$1
+    shift
+    tarball="$carpeta/$tipo-$clave.tar.zst"
+    if [ ! -s "$tarball" ]; then
+        rm -f "$carpeta/$tipo"-*.tar.zst
+        echo "Armando la raíz de $nombre ($otra) para $tipo con mmdebstrap" >&2
+        # mmdebstrap compresses by the name's ending.
+        if ! mmdebstrap --mode=auto --format=tar --variant=apt --aptopt="$configuracion_apt" "$@" \
+            "$otra" "$carpeta/nueva.tar.zst" "$espejo" >"$carpeta/$tipo.log" 2>&1; then
+            echo "No se pudo armar la raíz de $nombre para $tipo; ver $carpeta/$tipo.log" >&2
+            exit 1
+        fi
+        mv "$carpeta/nueva.tar.zst" "$tarball"
     fi
-    mv "$nueva" "$tarball"
-fi
+    echo "$tarball"
+}
+# To build: build-essential, fakeroot and the Build-Depends, and the user
+# who builds, 1000, as a maintainer's machine has it.
+# shellcheck disable=SC2016 # expanded by mmdebstrap's hooks
+armado=$(raiz_de armado --include=build-essential,fakeroot \
+    --customize-hook='mkdir -p "$1/tmp/tqx/debian"' \
+    --customize-hook="copy-in $raiz/debian/control $raiz/debian/changelog /tmp/tqx/debian" \
+    --customize-hook='chroot "$1" apt-get build-dep -y -q /tmp/tqx' \
+    --customize-hook='echo "constructor:x:1000:1000::/build:/bin/sh" >>"$1/etc/passwd"' \
+    --customize-hook='echo "constructor:x:1000:" >>"$1/etc/group"' \
+    --customize-hook='rm -rf "$1/tmp/tqx" "$1"/var/cache/apt/archives/*.deb')
+# To look at the result: lintian, autopkgtest and what the package's tests
+# need, and nothing the build needed.
+# shellcheck disable=SC2016 # expanded by mmdebstrap's hooks
+revision=$(raiz_de revision \
+    --include="lintian,autopkgtest,$(paquetes_de tests/control Depends | tr -s ' ' ',' | sed 's/,$//')" \
+    --customize-hook='rm -rf "$1"/var/cache/apt/archives/*.deb')
 
 trabajo=$(mktemp -d "$carpeta/trabajo.XXXXXX")
 trap 'rm -rf "$trabajo"' EXIT
-mkdir "$trabajo/raiz"
-# Its device nodes are not made here: the few a build needs are bound in.
-tar -C "$trabajo/raiz" --zstd --exclude=./dev/* -xf "$tarball"
+mkdir "$trabajo/armado" "$trabajo/revision"
+# Their device nodes are not made here: the few a build needs are bound in.
+tar -C "$trabajo/armado" --zstd --exclude=./dev/* -xf "$armado"
+tar -C "$trabajo/revision" --zstd --exclude=./dev/* -xf "$revision"
 version=$(dpkg-parsechangelog -l "$raiz/debian/changelog" -S Version)
 # The source as paquete.sh makes it: the upstream tarball and debian/.
-sh "$raiz/herramientas/paquete.sh" --solo-fuente "$trabajo/raiz/build"
+sh "$raiz/herramientas/paquete.sh" --solo-fuente "$trabajo/armado/build"
 
 # In a mount namespace of its own, as root or as this user mapped to root,
 # and a process namespace, whose /proc a user may mount: the mounts go with
-# them. No serial device of this machine is in there.
+# them. No serial device of this machine is in there. $1 is the root, $2
+# the user that runs $3 there.
 # shellcheck disable=SC2016 # expanded by the shell that runs it
 dentro='
     r=$1
@@ -88,30 +127,65 @@ dentro='
     mount -t devpts -o newinstance,ptmxmode=0666 devpts "$r/dev/pts"
     ln -sf pts/ptmx "$r/dev/ptmx"
     mount -t proc proc "$r/proc"
-    mount -t tmpfs tmpfs "$r/tmp"
-    mount -t tmpfs tmpfs "$r/dev/shm"
+    mount -t tmpfs -o mode=1777 tmpfs "$r/tmp"
+    mount -t tmpfs -o mode=1777 tmpfs "$r/dev/shm"
     # autopkgtest installs the package with apt, which may look up the archive.
     : >"$r/etc/resolv.conf"
     mount --bind /etc/resolv.conf "$r/etc/resolv.conf"
-    chroot "$r" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp LC_ALL=C.UTF-8 \
-        DEB_BUILD_OPTIONS="parallel=$2" sh -euc "
-        cd /build/tqx-${3%-*}
-        dpkg-buildpackage -us -uc
-        lintian --pedantic --fail-on error,warning,pedantic --tag-display-limit 0 ../tqx_$3_*.changes
-        echo lintian: sin observaciones
-        autopkgtest --output-dir /tmp/autopkgtest ../tqx_$3_*.changes -- null
-        echo autopkgtest: sin fallas"
+    chroot --userspec="$2" "$r" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp LC_ALL=C.UTF-8 \
+        DEB_BUILD_OPTIONS="parallel=$(nproc)" sh -euc "$3"
 '
 como="unshare --mount --pid --fork --propagation private"
 # Without root: this user as root, and its subordinate IDs (/etc/subuid) as
-# the others, so that apt can become _apt and a test can give a file away.
+# the others, so that the builder is another user, apt can become _apt and
+# a test can give a file away.
 [ "$(id -u)" -eq 0 ] || como="unshare --map-root-user --map-auto --mount --pid --fork --propagation private"
-echo "Armando y probando el paquete en $nombre ($otra)"
-if $como sh -euc "$dentro" sh "$trabajo/raiz" "$(nproc)" "$version" >"$carpeta/registro.txt" 2>&1; then
-    grep -E 'tests passed|lintian: sin observaciones|autopkgtest: sin fallas' "$carpeta/registro.txt" || true
+
+echo "Armando el paquete en $nombre ($otra), como un usuario sin privilegios"
+# shellcheck disable=SC2016 # expanded in the root
+construir='
+    [ "$(id -u)" -ne 0 ] || { echo "el paquete no se arma como root"; exit 1; }
+    cd /build/tqx-'"${version%-*}"'
+    dpkg-buildpackage -us -uc'
+if ! $como sh -euc "chown -R 1000:1000 \"\$1/build\"; $dentro" sh "$trabajo/armado" 1000:1000 "$construir" \
+    >"$carpeta/armado.txt" 2>&1; then
+    tail -n 40 "$carpeta/armado.txt" >&2
+    echo "El paquete no se armó en $nombre; ver $carpeta/armado.txt" >&2
+    exit 1
+fi
+grep -E 'tests passed' "$carpeta/armado.txt" || true
+
+mkdir "$trabajo/revision/resultado"
+# What the build left: the source package, the program's and its debug
+# symbols, and the .changes that names them all.
+cp "$trabajo/armado/build/"tqx*_"${version}"* "$trabajo/armado/build/tqx_${version%-*}.orig.tar.xz" \
+    "$trabajo/revision/resultado/"
+# An override that no longer matches (lintian's info tags unused-override
+# and mismatched-override) fails too: it would hide a tag once it came back.
+# shellcheck disable=SC2016 # expanded in the root
+revisar='
+    cd /resultado
+    estado=0
+    lintian -I --pedantic --fail-on error,warning,pedantic --tag-display-limit 0 tqx_'"$version"'_*.changes \
+        >/tmp/lintian.txt 2>&1 || estado=$?
+    cat /tmp/lintian.txt
+    if [ "$estado" -ne 0 ] || grep -q "^No packages selected" /tmp/lintian.txt; then
+        echo "lintian: falló o no revisó nada"
+        exit 1
+    fi
+    if grep -E "^[A-Z]: tqx.*: (unused|mismatched)-override" /tmp/lintian.txt; then
+        echo "lintian: hay excepciones que ya no corresponden"
+        exit 1
+    fi
+    echo lintian: sin observaciones
+    autopkgtest --output-dir /tmp/autopkgtest tqx_'"$version"'_*.changes -- null
+    echo autopkgtest: sin fallas'
+echo "Revisando el paquete en una raíz nueva de $nombre: lintian y autopkgtest"
+if $como sh -euc "$dentro" sh "$trabajo/revision" 0:0 "$revisar" >"$carpeta/revision.txt" 2>&1; then
+    grep -E 'lintian: sin observaciones|autopkgtest: sin fallas' "$carpeta/revision.txt" || true
     echo "El paquete se armó y pasó sus pruebas, lintian y autopkgtest en $nombre"
 else
-    tail -n 40 "$carpeta/registro.txt" >&2
-    echo "El paquete no se armó o no pasó en $nombre; ver $carpeta/registro.txt" >&2
+    tail -n 40 "$carpeta/revision.txt" >&2
+    echo "El paquete no pasó lintian o autopkgtest en $nombre; ver $carpeta/revision.txt" >&2
     exit 1
 fi

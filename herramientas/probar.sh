@@ -6,9 +6,9 @@
 # with ThreadSanitizer, then the libFuzzer targets for a short while, then
 # the build as it ships on Linux's real serial drivers, in a Debian guest
 # under QEMU, and last the Debian package built and tested in a clean root
-# of the other Debian release. It ends with one line that counts the tests
-# of all six runs, after the name and run of each test that failed or could
-# not run.
+# of the other Debian release, and of sid, which is only reported. It ends
+# with one line that counts the tests of all six runs, after the name and
+# run of each test that failed or could not run.
 set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=herramientas/dependencias.sh
@@ -146,6 +146,16 @@ case $rc in
     fallidas=$((fallidas + 1))
     ;;
 esac
+rm -f "$resumen.otra"
+
+# sid, the next release as it stands today: what it will break is
+# reported, and never fails the run.
+rc=0
+sh "$raiz/herramientas/otraversion.sh" sid >"$resumen.otra" 2>&1 || rc=$?
+case $rc in
+0) echo "INFORME (sid, no cuenta): $(tail -n 1 "$resumen.otra")" ;;
+*) echo "INFORME (sid, no cuenta): falló, y no cuenta en el resumen: $(tail -n 1 "$resumen.otra")" ;;
+esac >>"$resumen"
 rm -f "$resumen.otra"
 
 echo
