@@ -162,12 +162,16 @@ cp "$trabajo/armado/build/"tqx*_"${version}"* "$trabajo/armado/build/tqx_${versi
     "$trabajo/revision/resultado/"
 # An override that no longer matches (lintian's info tags unused-override
 # and mismatched-override) fails too: it would hide a tag once it came back.
+# A stable release's lintian does not know the policy that the package
+# follows, the one that sid's checks: that, and only that, it is not asked.
+callar=""
+[ "$otra" = sid ] || callar="--suppress-tags newer-standards-version"
 # shellcheck disable=SC2016 # expanded in the root
 revisar='
     cd /resultado
     estado=0
-    lintian -I --pedantic --fail-on error,warning,pedantic --tag-display-limit 0 tqx_'"$version"'_*.changes \
-        >/tmp/lintian.txt 2>&1 || estado=$?
+    lintian -I --pedantic --fail-on error,warning,pedantic --tag-display-limit 0 '"$callar"' \
+        tqx_'"$version"'_*.changes >/tmp/lintian.txt 2>&1 || estado=$?
     cat /tmp/lintian.txt
     if [ "$estado" -ne 0 ] || grep -q "^No packages selected" /tmp/lintian.txt; then
         echo "lintian: falló o no revisó nada"

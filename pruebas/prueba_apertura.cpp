@@ -81,8 +81,9 @@ void PruebaApertura::velocidadAplicada_data()
     QTest::newRow("115200, 2 de parada") << "115200, n, 8, 2" << 115200u << true << speed_t(B115200);
     QTest::newRow("1200") << "1200, n, 8, 1" << 1200u << false << speed_t(B1200);
     QTest::newRow("57600") << "57600, n, 8, 1" << 57600u << false << speed_t(B57600);
-    // No name: the speed in baud, which plain termios cannot say; it reads
-    // the kernel's BOTHER, the bit that the C library calls CBAUDEX.
+    // No name: the speed in baud. A C library before 2.42 reads the
+    // kernel's BOTHER, the bit that it calls CBAUDEX; 2.42 and later read
+    // the speed itself.
     QTest::newRow("7200 sin nombre") << "7200, n, 8, 1" << 7200u << false << speed_t(CBAUDEX);
     QTest::newRow("14400 sin nombre") << "14400, n, 8, 1" << 14400u << false << speed_t(CBAUDEX);
     QTest::newRow("128000 sin nombre") << "128000, n, 8, 2" << 128000u << true << speed_t(CBAUDEX);
@@ -100,8 +101,10 @@ void PruebaApertura::velocidadAplicada()
     QCOMPARE(terminal.DosBitsParada(), dosBitsParada);
     termios linea{};
     QCOMPARE(::tcgetattr(terminal.DescriptorAjeno(), &linea), 0);
-    QCOMPARE(::cfgetospeed(&linea), nombre);
-    QCOMPARE(::cfgetispeed(&linea), nombre);
+    for (const speed_t leida : {::cfgetospeed(&linea), ::cfgetispeed(&linea)}) {
+        QVERIFY2(leida == nombre || (nombre == speed_t(CBAUDEX) && leida == velocidad),
+                 qPrintable(QStringLiteral("termios lee %1").arg(leida)));
+    }
 }
 
 void PruebaApertura::configuracionQueElPuertoNoToma_data()
