@@ -182,7 +182,9 @@ revisar='
         exit 1
     fi
     echo lintian: sin observaciones
-    autopkgtest --output-dir /tmp/autopkgtest tqx_'"$version"'_*.changes -- null
+    # The root keeps no list of the archive: autopkgtest gets it first
+    # (--apt-upgrade), to install the package and what it depends on.
+    autopkgtest --apt-upgrade --output-dir /tmp/autopkgtest tqx_'"$version"'_*.changes -- null
     echo autopkgtest: sin fallas'
 echo "Revisando el paquete en una raíz nueva de $nombre: lintian y autopkgtest"
 if $como sh -euc "$dentro" sh "$trabajo/revision" 0:0 "$revisar" >"$carpeta/revision.txt" 2>&1; then
