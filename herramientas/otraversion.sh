@@ -169,29 +169,36 @@ callar=""
 # shellcheck disable=SC2016 # expanded in the root
 revisar='
     cd /resultado
+    falla=0
     estado=0
     lintian -I --pedantic --fail-on error,warning,pedantic --tag-display-limit 0 '"$callar"' \
         tqx_'"$version"'_*.changes >/tmp/lintian.txt 2>&1 || estado=$?
     cat /tmp/lintian.txt
     if [ "$estado" -ne 0 ] || grep -q "^No packages selected" /tmp/lintian.txt; then
         echo "lintian: falló o no revisó nada"
-        exit 1
-    fi
-    if grep -E "^[A-Z]: tqx.*: (unused|mismatched)-override" /tmp/lintian.txt; then
+        falla=1
+    elif grep -E "^[A-Z]: tqx.*: (unused|mismatched)-override" /tmp/lintian.txt; then
         echo "lintian: hay excepciones que ya no corresponden"
-        exit 1
+        falla=1
+    else
+        echo lintian: sin observaciones
     fi
-    echo lintian: sin observaciones
     # The root keeps no list of the archive: autopkgtest gets it first
     # (--apt-upgrade), to install the package and what it depends on.
-    autopkgtest --apt-upgrade --output-dir /tmp/autopkgtest tqx_'"$version"'_*.changes -- null
-    echo autopkgtest: sin fallas'
+    if autopkgtest --apt-upgrade --output-dir /tmp/autopkgtest tqx_'"$version"'_*.changes -- null; then
+        echo autopkgtest: sin fallas
+    else
+        echo autopkgtest: falló
+        falla=1
+    fi
+    exit "$falla"'
 echo "Revisando el paquete en una raíz nueva de $nombre: lintian y autopkgtest"
 if $como sh -euc "$dentro" sh "$trabajo/revision" 0:0 "$revisar" >"$carpeta/revision.txt" 2>&1; then
     grep -E 'lintian: sin observaciones|autopkgtest: sin fallas' "$carpeta/revision.txt" || true
     echo "El paquete se armó y pasó sus pruebas, lintian y autopkgtest en $nombre"
 else
     tail -n 40 "$carpeta/revision.txt" >&2
+    grep -E '^(lintian|autopkgtest): ' "$carpeta/revision.txt" >&2 || true
     echo "El paquete no pasó lintian o autopkgtest en $nombre; ver $carpeta/revision.txt" >&2
     exit 1
 fi

@@ -152,10 +152,14 @@ rm -f "$resumen.otra"
 # reported, and never fails the run.
 rc=0
 sh "$raiz/herramientas/otraversion.sh" sid >"$resumen.otra" 2>&1 || rc=$?
-case $rc in
-0) echo "INFORME (sid, no cuenta): $(tail -n 1 "$resumen.otra")" ;;
-*) echo "INFORME (sid, no cuenta): falló, y no cuenta en el resumen: $(tail -n 1 "$resumen.otra")" ;;
-esac >>"$resumen"
+{
+    case $rc in
+    0) echo "INFORME (sid, no cuenta): $(tail -n 1 "$resumen.otra")" ;;
+    *) echo "INFORME (sid, no cuenta): falló, y no cuenta en el resumen: $(tail -n 1 "$resumen.otra")" ;;
+    esac
+    # What sid's lintian, and its autopkgtest, say that the stable ones do not.
+    grep -E '^([EWP]: tqx|(lintian|autopkgtest): )' "$resumen.otra" | sort -u | sed 's/^/INFORME (sid, no cuenta): /'
+} >>"$resumen"
 rm -f "$resumen.otra"
 
 echo
