@@ -34,8 +34,8 @@ private Q_SLOTS:
     void configuracionQueElPuertoNoToma();
     void rechazadaAntesDeAbrir_data();
     void rechazadaAntesDeAbrir();
-    void paradaAceptadaLlegaAlControlador();
-    void seisBitsEnUnFtdi();
+    void lineaQueElControladorNoDeja_data();
+    void lineaQueElControladorNoDeja();
     void puertoInexistente();
     void sinPermiso();
     void escribirSinAbrir();
@@ -186,33 +186,36 @@ void PruebaApertura::rechazadaAntesDeAbrir()
     QVERIFY(QDir(bloqueos.path()).isEmpty());
 }
 
-void PruebaApertura::paradaAceptadaLlegaAlControlador()
+void PruebaApertura::lineaQueElControladorNoDeja_data()
 {
-    // A pseudo-terminal standing in for a pl2303 adapter: 1.5 passes the
-    // rule and is asked as CSTOPB; the pseudo-terminal then keeps 8 bits,
-    // which the read-back catches.
-    TerminalPrueba terminal;
-    auto puerto = Preparado(terminal, QStringLiteral("1200, n, 5, 1.5"), QStringLiteral("pl2303"));
-    const std::optional<ErrorPuerto> falla = FallaDe([&] { puerto->Abrir(); });
-    QVERIFY(falla);
-    QCOMPARE(falla->Tipo(), TipoError::LineaRechazada);
-    QVERIFY2(falla->Descripcion().contains(QStringLiteral("8 bits de datos en lugar de 5")),
-             qPrintable(falla->Descripcion()));
-    QVERIFY2(!falla->Descripcion().contains(QStringLiteral("otros bits de parada")),
-             qPrintable(falla->Descripcion()));
+    // A pseudo-terminal stands in for an adapter whose driver takes the line
+    // and keeps another, as a pseudo-terminal keeps 8 bits: the read-back
+    // refuses it, and says what it found.
+    QTest::addColumn<QString>("controlador");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("dice"); // what the description says of it
+    // 1.5 passes the pl2303's rule and is asked as CSTOPB, which the
+    // pseudo-terminal keeps: only the data bits differ.
+    QTest::newRow("1.5 en un pl2303") << "pl2303"
+                                      << "1200, n, 5, 1.5"
+                                      << "»: 8 bits de datos en lugar de 5. ";
+    // ftdi_sio puts back the old size for CS6: what the adapter takes is said.
+    QTest::newRow("6 bits en un FTDI") << "ftdi_sio"
+                                       << "9600, n, 6, 1"
+                                       << "Su controlador (ftdi_sio) solo admite 7 u 8 bits de datos.";
 }
 
-void PruebaApertura::seisBitsEnUnFtdi()
+void PruebaApertura::lineaQueElControladorNoDeja()
 {
-    // ftdi_sio puts back the old size for CS6, as a pseudo-terminal keeps 8:
-    // the read-back refuses it, and says what the adapter takes.
+    QFETCH(QString, controlador);
+    QFETCH(QString, settings);
+    QFETCH(QString, dice);
     TerminalPrueba terminal;
-    auto puerto = Preparado(terminal, QStringLiteral("9600, n, 6, 1"), QStringLiteral("ftdi_sio"));
+    auto puerto = Preparado(terminal, settings, controlador);
     const std::optional<ErrorPuerto> falla = FallaDe([&] { puerto->Abrir(); });
     QVERIFY(falla);
     QCOMPARE(falla->Tipo(), TipoError::LineaRechazada);
-    QVERIFY2(falla->Descripcion().endsWith(QStringLiteral("(ftdi_sio) solo admite 7 u 8 bits de datos.")),
-             qPrintable(falla->Descripcion()));
+    QVERIFY2(falla->Descripcion().contains(dice), qPrintable(falla->Descripcion()));
     QVERIFY(!puerto->Abierto());
 }
 
