@@ -198,7 +198,7 @@ if $como sh -euc "$dentro" sh "$trabajo/revision" 0:0 "$revisar" >"$carpeta/revi
     echo "El paquete se armó y pasó sus pruebas, lintian y autopkgtest en $nombre"
 else
     tail -n 40 "$carpeta/revision.txt" >&2
-    grep -E '^(lintian|autopkgtest): ' "$carpeta/revision.txt" >&2 || true
+    grep -E '^([EWP]: tqx|(lintian|autopkgtest): )' "$carpeta/revision.txt" >&2 || true
     echo "El paquete no pasó lintian o autopkgtest en $nombre; ver $carpeta/revision.txt" >&2
     exit 1
 fi
