@@ -8,6 +8,7 @@
 #include "terminalprueba.h"
 
 #include <QByteArray>
+#include <QLatin1StringView>
 #include <QList>
 #include <QString>
 
