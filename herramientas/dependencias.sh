@@ -30,19 +30,21 @@ paquetes_de() {
         grep -v -e '^$' -e '^@$' -e '^\$' | tr '\n' ' '
 }
 
+# Whether version $1 meets what alternative $2 asks, "paquete(<<1:2)";
+# any version meets a bare "paquete".
+cumple() {
+    case $2 in *"("*) ;; *) return 0 ;; esac
+    condicion=${2#*(}
+    condicion=${condicion%)}
+    relacion=$(printf '%s' "$condicion" | sed 's/[^<>=].*//')
+    dpkg --compare-versions "$1" "$relacion" "${condicion#"$relacion"}"
+}
+
 # Whether an alternative, "paquete" or "paquete(<<1:2)", is installed.
 instalado() {
-    nombre=${1%%(*}
-    estado=$(dpkg-query -W -f='${Status} ${Version}' "$nombre" 2>/dev/null) || return 1
+    estado=$(dpkg-query -W -f='${Status} ${Version}' "${1%%(*}" 2>/dev/null) || return 1
     case $estado in "install ok installed "*) ;; *) return 1 ;; esac
-    case $1 in
-    *"("*)
-        condicion=${1#*(}
-        condicion=${condicion%)}
-        relacion=$(printf '%s' "$condicion" | sed 's/[^<>=].*//')
-        dpkg --compare-versions "${estado##* }" "$relacion" "${condicion#"$relacion"}"
-        ;;
-    esac
+    cumple "${estado##* }" "$1"
 }
 
 # The package to install for an alternative "a|b(<<1:2)": the first that
@@ -55,14 +57,7 @@ elegir() {
         [ -n "$primero" ] || primero=$nombre
         candidato=$(apt-cache policy "$nombre" 2>/dev/null | sed -n 's/^ *Candidate: //p')
         case $candidato in "" | "(none)") continue ;; esac
-        case $alternativa in
-        *"("*)
-            condicion=${alternativa#*(}
-            condicion=${condicion%)}
-            relacion=$(printf '%s' "$condicion" | sed 's/[^<>=].*//')
-            dpkg --compare-versions "$candidato" "$relacion" "${condicion#"$relacion"}" || continue
-            ;;
-        esac
+        cumple "$candidato" "$alternativa" || continue
         echo "$nombre"
         return
     done

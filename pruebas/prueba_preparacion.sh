@@ -12,6 +12,9 @@ raiz=$1
 temporal=$(mktemp -d)
 trap 'rm -rf "$temporal"' EXIT
 falla=0
+# The scripts' own look at apt's locks, for the case that holds one.
+# shellcheck source=herramientas/dependencias.sh
+. "$raiz/herramientas/dependencias.sh"
 
 # The commands the scripts use before they install anything, and the fakes.
 # The fakes' own variables are written in single quotes on purpose: they are
@@ -58,13 +61,6 @@ armar() {
     done
 }
 
-# Whether a lock is held on the file $1, as the kernel lists it.
-apt_retenido() {
-    nodo=$(stat -c %i "$1")
-    awk -v nodo="$nodo" '{ for (i = 1; i <= NF; i++) if ($i ~ /:/) { n = split($i, c, ":"); if (n == 3 && c[3] == nodo) h = 1 } }
-        END { exit !h }' /proc/locks
-}
-
 # One case: its name, the script, uid, groups, sudo, whether there is a
 # terminal (0) or not (1), and what must show. `espera` is "mensaje" (the
 # su -c advice on stderr, nothing installed), "sudo" (installs through
@@ -82,7 +78,7 @@ caso() {
         : >"$temporal/candado"
         mkfifo "$temporal/suelta"
         flock "$temporal/candado" cat "$temporal/suelta" >/dev/null &
-        until grep -q FLOCK /proc/locks && apt_retenido "$temporal/candado"; do sleep 0.1; done
+        until CANDADOS_APT="$temporal/candado" apt_ocupado; do sleep 0.1; done
         (cd "$raiz" && CANDADOS_APT="$temporal/candado" PATH="$temporal/bin-$nombre" sh "herramientas/$script" \
             >"$temporal/salida" 2>"$temporal/error") &
         script_pid=$!
