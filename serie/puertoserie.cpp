@@ -67,7 +67,7 @@ PuertoSerie::~PuertoSerie()
     if (Abierto()) {
         // Taken while TQX's own queue still counts in it.
         const QDeadlineTimer plazo = Plazo();
-        Soltar(!m_escrito, std::exchange(m_salida, {}), plazo);
+        Soltar(false, std::exchange(m_salida, {}), plazo);
     }
     // The tasks, children of this port, are joined as they go with it.
 }

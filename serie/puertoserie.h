@@ -18,8 +18,6 @@
 
 #include <optional>
 
-class TareaEnHilo;
-
 // The program's serial line: configure, choose the port, open, write,
 // close. Each operation that fails throws ErrorPuerto, with its kind and a
 // description for the user. What the device sends is read and thrown away,
@@ -95,9 +93,9 @@ private:
     void Perder();
     void EmpezarDrenaje();
     const QDeadlineTimer &Plazo();
-    // Lets the device go: at once when nothing can make the kernel wait (no
-    // byte written, or the device gone), otherwise on a worker thread, which
-    // first sends `resto` within `plazo`.
+    // Lets the device go: at once when nothing can make the kernel wait (the
+    // device gone, `enseguida`, or no byte written since it opened),
+    // otherwise on a worker thread, which first sends `resto` within `plazo`.
     void Soltar(bool enseguida, QByteArray resto = {}, QDeadlineTimer plazo = QDeadlineTimer());
     QString NombrePuerto() const;
 

@@ -50,6 +50,5 @@ void TareaEnHilo::Recoger()
     m_notificador->setEnabled(false);
     if (m_hilo.joinable())
         m_hilo.join();
-    m_hecha = true;
     Q_EMIT Terminada();
 }

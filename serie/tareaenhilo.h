@@ -64,8 +64,6 @@ public:
     TareaEnHilo(const TareaEnHilo &) = delete;
     TareaEnHilo &operator=(const TareaEnHilo &) = delete;
 
-    bool Hecha() const { return m_hecha; }
-
 Q_SIGNALS:
     void Terminada();
 
@@ -77,5 +75,4 @@ private:
     Descriptor m_aviso;
     std::unique_ptr<QSocketNotifier> m_notificador;
     std::thread m_hilo;
-    bool m_hecha = false;
 };
