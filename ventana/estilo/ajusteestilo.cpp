@@ -19,6 +19,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The room a line edit gives its text: QLineEdit's contents, less its text
@@ -48,6 +50,45 @@ QRect Dibujo(const QRadioButton *opcion)
     QRect rotulo(QPoint(contenido.left(), 0), texto);
     rotulo.moveTop(contenido.top() + (contenido.height() - texto.height()) / 2);
     return indicador.united(rotulo).translated(opcion->pos());
+}
+
+// How many rows of pixels a tall and deep text takes in a line edit of this
+// height: those that differ from the same edit, empty. A scratch edit beside
+// it is drawn, so that what the user may have typed stays as it is.
+int FilasDeTinta(const QLineEdit *edicion, int alto)
+{
+    QLineEdit muestra(edicion->parentWidget());
+    muestra.setFont(edicion->font());
+    muestra.setFrame(edicion->hasFrame());
+    muestra.setAlignment(edicion->alignment());
+    muestra.resize(edicion->width(), alto);
+    const QImage vacia = muestra.grab().toImage();
+    muestra.setText(u"ÁÉÑÜ¡gjpqy|"_s);
+    const QImage llena = muestra.grab().toImage();
+    int filas = 0;
+    for (int y = 0; y < llena.height(); ++y) {
+        for (int x = 0; x < llena.width(); ++x) {
+            if (llena.pixel(x, y) != vacia.pixel(x, y)) {
+                ++filas;
+                break;
+            }
+        }
+    }
+    return filas;
+}
+
+// How much taller a line edit must be to draw its text whole. A font's
+// ascent leaves out the accents on capitals, and at a scale the pixels fall
+// otherwise than the logical metrics say, so the text is drawn to be seen.
+// The edit is compared with one taller by 16, which moves a centred text by
+// whole pixels at every scale of a quarter.
+int FaltaDeAlto(const QLineEdit *edicion)
+{
+    const int holgada = FilasDeTinta(edicion, edicion->height() + 16);
+    int alto = edicion->height();
+    while (alto < edicion->height() + 16 && FilasDeTinta(edicion, alto) < holgada)
+        ++alto;
+    return alto - edicion->height();
 }
 
 // How much more room a control needs for its text, at least nothing.
@@ -84,7 +125,7 @@ QSize Falta(QWidget *control)
         if (etiqueta->text().isEmpty())
             falta = QSize();
     } else if (auto *edicion = qobject_cast<QLineEdit *>(control)) {
-        falta = QSize(0, edicion->fontMetrics().height() - LugarDelTexto(edicion).height());
+        falta = QSize(0, FaltaDeAlto(edicion));
     }
     return falta.expandedTo(QSize(0, 0));
 }
