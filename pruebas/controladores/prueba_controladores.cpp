@@ -27,6 +27,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -80,6 +81,22 @@ void Llega(const QStringList &linea, const QString &uart)
 void Rechaza(const char *fila, const QStringList &linea, const QString &mensaje, bool antesDeAbrir)
 {
     QTest::newRow(fila) << linea << QString() << mensaje << antesDeAbrir;
+}
+
+// The window's processor time in 2 s, the least of up to five tries,
+// starting with `primera`; the boxes that came meanwhile go to `mensajes`.
+// On a busy host the emulated guest's slow tail (the last bytes the device
+// sent, a timer) can take a tenth of a processor once, but a loop that spins
+// takes most of every try.
+int ProcesadorEnReposo(Canal &canal, const QJsonObject &primera, QStringList &mensajes)
+{
+    int menor = primera.value(u"procesadorMs"_s).toInt();
+    for (int vez = 1; vez < 5 && menor >= 200; ++vez) {
+        const QJsonObject otra = canal.Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 2000}});
+        mensajes << Mensajes(otra);
+        menor = std::min(menor, otra.value(u"procesadorMs"_s).toInt());
+    }
+    return menor;
 }
 
 } // namespace
@@ -431,11 +448,12 @@ void PruebaControladores::equipoQueHabla()
     // has nothing to do.
     QTRY_VERIFY_WITH_TIMEOUT(callado(), 60000);
     const QJsonObject quieto = tecnico.Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 2000}});
-    QVERIFY2(Mensajes(quieto).isEmpty(), qPrintable(Mensajes(quieto).join(u'\n')));
+    QStringList mensajes = Mensajes(quieto);
+    const int procesador = ProcesadorEnReposo(tecnico, quieto, mensajes);
+    QVERIFY2(mensajes.isEmpty(), qPrintable(mensajes.join(u'\n')));
     QVERIFY(quieto.value(u"abierto"_s).toBool());
-    qInfo("procesador en 2 s con el equipo quieto: %d ms", quieto.value(u"procesadorMs"_s).toInt());
-    QVERIFY2(quieto.value(u"procesadorMs"_s).toInt() < 200,
-             qPrintable(u"%1 ms de procesador"_s.arg(quieto.value(u"procesadorMs"_s).toInt())));
+    qInfo("procesador en 2 s con el equipo quieto: %d ms", procesador);
+    QVERIFY2(procesador < 200, qPrintable(u"%1 ms de procesador"_s.arg(procesador)));
     QVERIFY(tecnico.Pedir(Orden(u"configuracion"_s)).value(u"configuracion"_s).toBool());
 }
 
@@ -476,16 +494,16 @@ void PruebaControladores::desenchufarElAdaptador()
         mensajes << Mensajes(EsperarMensaje(20000));
     const QJsonObject despues = tecnico.Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 2000}});
     mensajes << Mensajes(despues);
+    // Two seconds of the window after the loss: a loop that retries the
+    // gone device would take most of them.
+    const int procesador = ProcesadorEnReposo(tecnico, despues, mensajes);
     QCOMPARE(mensajes.size(), 1);
     QVERIFY2(mensajes[0].startsWith(u"Se perdió la conexión con el puerto 3 (/dev/ttyUSB0)"_s),
              qPrintable(mensajes[0]));
     QVERIFY(despues.value(u"configuracion"_s).toBool());
     QVERIFY(!despues.value(u"abierto"_s).toBool());
-    // Two seconds of the window after the loss: a loop that retries the
-    // gone device would take most of them.
-    qInfo("procesador en 2 s tras desenchufar: %d ms", despues.value(u"procesadorMs"_s).toInt());
-    QVERIFY2(despues.value(u"procesadorMs"_s).toInt() < 200,
-             qPrintable(u"%1 ms de procesador"_s.arg(despues.value(u"procesadorMs"_s).toInt())));
+    qInfo("procesador en 2 s tras desenchufar: %d ms", procesador);
+    QVERIFY2(procesador < 200, qPrintable(u"%1 ms de procesador"_s.arg(procesador)));
     m_invitado.Ftdi.LeerDisponible();
 
     QVERIFY(Reenchufar());
