@@ -24,17 +24,21 @@ void PruebaComprobacionLinea::lineaLeida_data()
     QTest::addColumn<bool>("leyo");
     QTest::addColumn<quint32>("velocidad");
     QTest::addColumn<int>("bits");
-    QTest::addColumn<char>("paridad");
+    QTest::addColumn<Paridad>("paridad");
     QTest::addColumn<bool>("dosParadas");
     QTest::addColumn<QString>("diferencias"); // empty: the same line
-    QTest::newRow("igual") << "9600, n, 8, 1" << true << 9600u << 8 << 'n' << false << "";
-    QTest::newRow("1.5 es CSTOPB") << "1200, o, 5, 1.5" << true << 1200u << 5 << 'o' << true << "";
-    QTest::newRow("velocidad") << "7200, n, 8, 1" << true << 9600u << 8 << 'n' << false
+    QTest::newRow("igual") << "9600, n, 8, 1" << true << 9600u << 8 << Paridad::Ninguna << false << "";
+    QTest::newRow("1.5 es CSTOPB") << "1200, o, 5, 1.5" << true << 1200u << 5 << Paridad::Impar << true << "";
+    QTest::newRow("velocidad") << "7200, n, 8, 1" << true << 9600u << 8 << Paridad::Ninguna << false
                                << "velocidad 9600 en lugar de 7200";
-    QTest::newRow("todo distinto") << "9600, e, 7, 2" << true << 9600u << 8 << 'n' << false
+    QTest::newRow("la del chip, cerca")
+        << "115200, n, 8, 1" << true << 115384u << 8 << Paridad::Ninguna << false << "";
+    QTest::newRow("la del chip, lejos") << "128000, n, 8, 1" << true << 115200u << 8 << Paridad::Ninguna
+                                        << false << "velocidad 115200 en lugar de 128000";
+    QTest::newRow("todo distinto") << "9600, e, 7, 2" << true << 9600u << 8 << Paridad::Ninguna << false
                                    << "8 bits de datos en lugar de 7, sin paridad en lugar de paridad "
                                       "par, otros bits de parada";
-    QTest::newRow("no se pudo leer") << "9600, n, 8, 1" << false << 0u << 0 << 'n' << false
+    QTest::newRow("no se pudo leer") << "9600, n, 8, 1" << false << 0u << 0 << Paridad::Ninguna << false
                                      << "no se pudo leer su configuración";
 }
 
@@ -44,7 +48,7 @@ void PruebaComprobacionLinea::lineaLeida()
     QFETCH(bool, leyo);
     QFETCH(quint32, velocidad);
     QFETCH(int, bits);
-    QFETCH(char, paridad);
+    QFETCH(Paridad, paridad);
     QFETCH(bool, dosParadas);
     QFETCH(QString, diferencias);
     std::optional<LineaLeida> leida;

@@ -51,7 +51,7 @@ void PruebaConfiguracionLinea::settingsCorrectos()
 {
     const ConfiguracionLinea linea = LeerSettings(QStringLiteral("1200, o, 5, 1.5"));
     QCOMPARE(linea.velocidad, 1200);
-    QCOMPARE(linea.paridad, 'o');
+    QCOMPARE(linea.paridad, Paridad::Impar);
     QCOMPARE(linea.bitsDatos, 5);
     QCOMPARE(linea.bitsParada, BitsParada::UnoYMedio);
     QCOMPARE(LeerSettings(QStringLiteral("128000, e, 4, 2")).bitsParada, BitsParada::Dos);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
-#include "serie/bitsparada.h"
+#include "serie/controladores.h"
 #include "serie/configuracionlinea.h"
 #include "serie/dispositivosserie.h"
 #include "sysfsfalso.h"

@@ -4,8 +4,7 @@
 // Every sentence that the line says to the user when something fails, each
 // once, with its kind. The other tests tell failures apart by their kind.
 
-#include "serie/bitsdatos.h"
-#include "serie/bitsparada.h"
+#include "serie/controladores.h"
 #include "serie/configuracionlinea.h"
 #include "serie/diagnostico.h"
 #include "serie/errorpuerto.h"

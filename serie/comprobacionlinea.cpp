@@ -3,20 +3,25 @@
 
 #include "comprobacionlinea.h"
 
+#include "controladores.h"
+
 #include <QStringList>
+
+#include <cstdlib>
 
 namespace {
 
-QString NombreParidad(char paridad)
+QString NombreParidad(Paridad paridad)
 {
     switch (paridad) {
-    case 'e':
+    case Paridad::Par:
         return QStringLiteral("paridad par");
-    case 'o':
+    case Paridad::Impar:
         return QStringLiteral("paridad impar");
-    default:
-        return QStringLiteral("sin paridad");
+    case Paridad::Ninguna:
+        break;
     }
+    return QStringLiteral("sin paridad");
 }
 
 } // namespace
@@ -27,7 +32,9 @@ std::optional<QString> DiferenciasDeLinea(const ConfiguracionLinea &pedida,
     if (!leida)
         return QStringLiteral("no se pudo leer su configuración");
     QStringList diferencias;
-    if (leida->velocidad != quint32(pedida.velocidad))
+    // A driver that puts back the speed its chip makes (a CP2102N's 115384
+    // for 115200) tells the line that goes.
+    if (std::abs(qint64(leida->velocidad) - pedida.velocidad) > pedida.velocidad * kToleranciaVelocidad)
         diferencias
             << QStringLiteral("velocidad %1 en lugar de %2").arg(leida->velocidad).arg(pedida.velocidad);
     if (leida->bitsDatos != pedida.bitsDatos)

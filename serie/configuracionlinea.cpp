@@ -19,6 +19,19 @@ namespace {
 
 } // namespace
 
+QChar LetraParidad(Paridad paridad)
+{
+    switch (paridad) {
+    case Paridad::Par:
+        return u'e';
+    case Paridad::Impar:
+        return u'o';
+    case Paridad::Ninguna:
+        break;
+    }
+    return u'n';
+}
+
 ConfiguracionLinea LeerSettings(const QString &texto)
 {
     const QStringList campos = texto.split(QStringLiteral(", "));
@@ -34,8 +47,12 @@ ConfiguracionLinea LeerSettings(const QString &texto)
         Rechazar(texto, QStringLiteral("falta la velocidad o no es una de la lista"));
     linea.velocidad = campos[0].toInt();
 
-    if (campos[1] == u"e" || campos[1] == u"o" || campos[1] == u"n")
-        linea.paridad = campos[1].front().toLatin1();
+    if (campos[1] == u"e")
+        linea.paridad = Paridad::Par;
+    else if (campos[1] == u"o")
+        linea.paridad = Paridad::Impar;
+    else if (campos[1] == u"n")
+        linea.paridad = Paridad::Ninguna;
     else
         Rechazar(texto, QStringLiteral("la paridad debe ser e, o o n"));
 

@@ -131,8 +131,8 @@ void DispositivoAbierto::Configurar(const ConfiguracionLinea &linea, const QStri
             t.c_cflag |= CS8;
             break;
         }
-        if (linea.paridad != 'n')
-            t.c_cflag |= PARENB | (linea.paridad == 'o' ? PARODD : 0);
+        if (linea.paridad != Paridad::Ninguna)
+            t.c_cflag |= PARENB | (linea.paridad == Paridad::Impar ? PARODD : 0);
         if (linea.bitsParada != BitsParada::Uno)
             t.c_cflag |= CSTOPB;
         // With CIBAUD clear the input follows the output.
@@ -173,7 +173,8 @@ std::optional<LineaLeida> DispositivoAbierto::Linea() const
         linea.bitsDatos = 8;
         break;
     }
-    linea.paridad = (t.c_cflag & PARENB) ? ((t.c_cflag & PARODD) ? 'o' : 'e') : 'n';
+    linea.paridad
+        = (t.c_cflag & PARENB) ? ((t.c_cflag & PARODD) ? Paridad::Impar : Paridad::Par) : Paridad::Ninguna;
     linea.dosBitsParada = (t.c_cflag & CSTOPB) != 0;
     return linea;
 }

@@ -17,7 +17,7 @@
 struct LineaLeida {
     quint32 velocidad = 0;
     int bitsDatos = 0;
-    char paridad = 'n';
+    Paridad paridad = Paridad::Ninguna;
     bool dosBitsParada = false;
 };
 

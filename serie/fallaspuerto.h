@@ -13,7 +13,7 @@
 // What the port's own operations say when they fail, each with its kind.
 // Why a device would not open, what the lock files allow and what a driver
 // cannot send are said where they are found out (diagnostico.h,
-// politicabloqueo.h, bitsdatos.h, bitsparada.h). `puerto` names the port:
+// politicabloqueo.h, controladores.h). `puerto` names the port:
 // "1 (/dev/ttyS0)".
 
 Falla YaAbierto();

@@ -3,8 +3,7 @@
 
 #include "puertoserie.h"
 
-#include "bitsdatos.h"
-#include "bitsparada.h"
+#include "controladores.h"
 #include "comprobacionlinea.h"
 #include "diagnostico.h"
 #include "errorpuerto.h"
@@ -217,7 +216,7 @@ void PuertoSerie::ComprobarLinea()
     if (leida)
         qCInfo(RegistroSerie).nospace()
             << "el controlador dejó " << leida->velocidad << " baudios, " << leida->bitsDatos
-            << " bits de datos, paridad " << leida->paridad << ", "
+            << " bits de datos, paridad " << LetraParidad(leida->paridad) << ", "
             << (leida->dosBitsParada ? "más de un" : "un") << " bit de parada";
     const std::optional<QString> diferencias = DiferenciasDeLinea(pedida, leida);
     if (!diferencias)

@@ -5,6 +5,6 @@
 
 qint64 PlazoVaciadoMs(qint64 pendientes, const ConfiguracionLinea &linea)
 {
-    const qint64 bitsPorByte = 1 + linea.bitsDatos + (linea.paridad != 'n' ? 1 : 0) + 2;
+    const qint64 bitsPorByte = 1 + linea.bitsDatos + (linea.paridad != Paridad::Ninguna ? 1 : 0) + 2;
     return 500 + pendientes * bitsPorByte * 2000 / linea.velocidad;
 }

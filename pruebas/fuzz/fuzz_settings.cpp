@@ -53,10 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t tam
     }
     Exigir(ItemsLista(ListaSerie::Velocidad).contains(QString::number(linea.velocidad)));
     Exigir(linea.bitsDatos >= 4 && linea.bitsDatos <= 8);
-    Exigir(linea.paridad == 'e' || linea.paridad == 'o' || linea.paridad == 'n');
-    const QString deNuevo = QStringList{QString::number(linea.velocidad), QString(QChar(linea.paridad)),
-                                        QString::number(linea.bitsDatos), Parada(linea.bitsParada)}
-                                .join(QStringLiteral(", "));
+    const QString deNuevo
+        = QStringList{QString::number(linea.velocidad), QString(LetraParidad(linea.paridad)),
+                      QString::number(linea.bitsDatos), Parada(linea.bitsParada)}
+              .join(QStringLiteral(", "));
     Exigir(deNuevo == texto);
     return 0;
 }
