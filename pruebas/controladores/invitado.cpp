@@ -67,12 +67,13 @@ QJsonObject Invitado::AdaptadorFtdi() const
 }
 
 Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &invitado,
-                                       const QString &agente, const QString &programa, QString *porque)
+                                       const QString &agente, const QString &programa,
+                                       const QString &chipFalso, QString *porque)
 {
     const QString carpeta = m_carpeta.path();
     QProcess armado;
     armado.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    armado.start(u"sh"_s, {construir, invitado, agente, programa});
+    armado.start(u"sh"_s, {construir, invitado, agente, programa, chipFalso});
     if (!armado.waitForFinished(900000) || armado.exitCode() != 0) {
         *porque = u"no se pudo armar el invitado"_s;
         return Resultado::Fallo;
@@ -115,7 +116,7 @@ Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &
                            u"-device"_s, ComoOpcion(AdaptadorFtdi()), u"-qmp"_s,
                            u"unix:%1/qmp,server=on,wait=off"_s.arg(carpeta), u"-trace"_s,
                            u"events=%1/eventos"_s.arg(carpeta), u"-D"_s, carpeta + u"/traza"_s};
-    for (const QString &nombre : {u"tecnico"_s, u"otro"_s, u"ajeno"_s, u"acm"_s, u"usbmon"_s})
+    for (const QString &nombre : {u"tecnico"_s, u"otro"_s, u"ajeno"_s, u"acm"_s, u"usbmon"_s, u"ch341"_s})
         argumentos << u"-chardev"_s << socket(nombre) << u"-device"_s
                    << u"virtserialport,chardev=%1,name=tqx.%1"_s.arg(nombre);
     m_qemu.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -142,12 +143,21 @@ Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &
             return Resultado::Fallo;
         }
     }
+    if (!Ch341.Conectar(carpeta + u"/ch341"_s, 5000)) {
+        *porque = u"QEMU no abrió el canal ch341"_s;
+        return Resultado::Fallo;
+    }
+    const auto consola = [&carpeta] {
+        QFile archivo(carpeta + u"/consola"_s);
+        return QString::fromUtf8(archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : "(nada)");
+    };
+    if (!Ch341.Listo(180000)) {
+        *porque = u"el CH340 falso no se enchufó en el invitado; su consola dice:\n%1"_s.arg(consola());
+        return Resultado::Fallo;
+    }
     for (Canal *canal : {&Tecnico, &Otro, &Ajeno}) {
         if (!canal->Leer(180000).value(u"listo"_s).toBool()) {
-            QFile consola(carpeta + u"/consola"_s);
-            const QByteArray dice = consola.open(QIODevice::ReadOnly) ? consola.readAll() : "(nada)";
-            *porque = u"una ventana no apareció en el invitado; su consola dice:\n%1"_s.arg(
-                QString::fromUtf8(dice));
+            *porque = u"una ventana no apareció en el invitado; su consola dice:\n%1"_s.arg(consola());
             return Resultado::Fallo;
         }
     }

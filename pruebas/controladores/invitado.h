@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../terminalprueba.h"
+#include "adaptadorfalso.h"
 #include "canal.h"
 #include "monitor.h"
 #include "traza.h"
@@ -20,6 +21,7 @@
 //   ttyUSB0       an FTDI adapter on xhci  Ftdi (serial number kSerieFtdi)
 //   ttyACM0       the kernel's serial gadget on its dummy controller, seen
 //                 through the channels Acm (the bytes) and Usbmon
+//   ttyUSB1       a fake CH340 on FunctionFS, on ch341      Ch341
 class Invitado
 {
 public:
@@ -32,10 +34,10 @@ public:
 
     enum class Resultado { Arrancado, SinQemu, Fallo };
     // Builds the guest in `carpeta` with `construir` (its script), with
-    // `agente` and `programa` in it, boots it and waits for the three
-    // windows; if not, says why.
+    // `agente`, `programa` and `chipFalso` in it, boots it and waits for the
+    // fake chips and the three windows; if not, says why.
     Resultado Arrancar(const QString &construir, const QString &carpeta, const QString &agente,
-                       const QString &programa, QString *porque);
+                       const QString &programa, const QString &chipFalso, QString *porque);
 
     TerminalPrueba Serie0;
     TerminalPrueba Serie1;
@@ -45,6 +47,7 @@ public:
     Canal Ajeno;   // a user outside dialout
     Canal Acm;
     Canal Usbmon;
+    AdaptadorFalso Ch341;
     Monitor Qmp;
     std::unique_ptr<Traza> Eventos;
 

@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 Cía. Zarvel
 # Builds the Debian guest, of the host's own suite, in which the real-driver tests run TQX:
 #
-#     sh invitado.sh CARPETA AGENTE PROGRAMA
+#     sh invitado.sh CARPETA AGENTE PROGRAMA CHIPFALSO
 #
 # In CARPETA it keeps, each rebuilt only when a package it comes from
 # changes:
@@ -15,8 +15,9 @@
 #     ext2 image that the guest opens with snapshot=on, so that it starts
 #     clean.
 # Then it writes arranque.cpio, the initramfs of this run: busybox, those
-# modules, the guest's start-up, PROGRAMA (tqx as built from this tree) and
-# AGENTE, which drives TQX's window in the guest. Last, it prints the
+# modules, the guest's start-up, PROGRAMA (tqx as built from this tree),
+# AGENTE, which drives TQX's window in the guest, and CHIPFALSO, the USB
+# serial chips it fakes. Last, it prints the
 # kernel's and the root's paths.
 set -eu
 # depmod, modprobe and the ext2 tools are in sbin, which a user's PATH on
@@ -25,6 +26,7 @@ PATH="$PATH:/usr/sbin:/sbin"
 carpeta=$1
 agente=$2
 programa=$3
+chipfalso=$4
 fuentes=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$carpeta"
 carpeta=$(cd "$carpeta" && pwd)
@@ -35,13 +37,14 @@ carpeta=$(cd "$carpeta" && pwd)
 PAQUETES_RAIZ="libqt6widgets6 libqt6test6 fonts-liberation xvfb xauth xdotool"
 # The drivers under test and what they need: the 16550A is built in; the
 # FTDI adapter sits on xhci; the CDC ACM device is the kernel's own serial
-# gadget on its dummy controller; virtio carries the disk, the console and
-# the channels to the test.
+# gadget on its dummy controller; the fake chips are gadgets too, on
+# configfs and FunctionFS, each with its own driver; virtio carries the
+# disk, the console and the channels to the test.
 # The guest loads them with insmod, in the order worked out here, so what
 # the kernel would ask for by name is named too: ext4's checksum and the
 # gadget's ACM function.
 MODULOS="virtio_pci virtio_blk virtio_console crc32c_generic ext4 xhci_pci usbserial ftdi_sio cdc_acm
-    dummy_hcd usb_f_acm g_serial usbmon"
+    dummy_hcd usb_f_acm g_serial usbmon configfs usb_f_fs ch341"
 
 version() { apt-cache policy "$1" | awk '/Candidate:/ { print $2; exit }'; }
 
@@ -167,6 +170,7 @@ cp "$nucleo"/modulos/* "$arbol/modulos/"
 cp "$fuentes/init" "$arbol/init"
 cp "$agente" "$arbol/tqx/agente"
 cp "$programa" "$arbol/tqx/tqx"
+cp "$chipfalso" "$arbol/tqx/chipfalso"
 chmod 755 "$arbol/init"
 (cd "$arbol" && find . | cpio -o -H newc --quiet) >"$carpeta/arranque.cpio"
 

@@ -125,6 +125,8 @@ private Q_SLOTS:
     void lineaFtdi();
     void lineaAcm_data();
     void lineaAcm();
+    void lineaCh341_data();
+    void lineaCh341();
 
     void descripcionesDeLosPuertos();
     void equipoQueHabla_data();
@@ -144,6 +146,9 @@ private:
     void ProbarLinea(const Familia &familia);
     // Polls the technician's window for up to `ms` until a box came.
     QJsonObject EsperarMensaje(int ms);
+    // The number of the technician's port whose description has `parte`
+    // ("/dev/ttyACM0 ", "USB 1a86:7523"), or "0".
+    QString PuertoDe(const QString &parte);
     QByteArray Usbmon();
     bool Reenchufar();
 
@@ -157,7 +162,8 @@ void PruebaControladores::initTestCase()
 {
     QString porque;
     switch (m_invitado.Arrancar(QStringLiteral(TQX_CONSTRUIR_INVITADO), QStringLiteral(TQX_CARPETA_INVITADO),
-                                QStringLiteral(TQX_AGENTE), QStringLiteral(TQX_PROGRAMA), &porque)) {
+                                QStringLiteral(TQX_AGENTE), QStringLiteral(TQX_PROGRAMA),
+                                QStringLiteral(TQX_CHIPFALSO), &porque)) {
     case Invitado::Resultado::Arrancado:
         break;
     case Invitado::Resultado::SinQemu:
@@ -265,6 +271,17 @@ void PruebaControladores::ProbarLinea(const Familia &familia)
     QVERIFY(vuelta.value(u"configuracion"_s).toBool());
 }
 
+QString PruebaControladores::PuertoDe(const QString &parte)
+{
+    const QJsonArray descripciones
+        = m_invitado.Tecnico.Pedir(Orden(u"puertos"_s)).value(u"descripciones"_s).toArray();
+    for (qsizetype i = 0; i < descripciones.size(); ++i) {
+        if (descripciones.at(i).toString().contains(parte))
+            return QString::number(i + 1);
+    }
+    return u"0"_s;
+}
+
 QByteArray PruebaControladores::Usbmon()
 {
     m_usbmon += m_invitado.Usbmon.Bytes(0, 200);
@@ -343,8 +360,8 @@ void PruebaControladores::lineaFtdi_data()
 void PruebaControladores::lineaFtdi()
 {
     Traza &traza = *m_invitado.Eventos;
-    ProbarLinea({u"3"_s, [&traza] { traza.Marcar(); }, [&traza] { return !traza.Eventos().isEmpty(); },
-                 [&traza] { return traza.LineaFtdi(); },
+    ProbarLinea({PuertoDe(u"USB 0403:6001"_s), [&traza] { traza.Marcar(); },
+                 [&traza] { return !traza.Eventos().isEmpty(); }, [&traza] { return traza.LineaFtdi(); },
                  [this](qsizetype cantidad) { return m_invitado.Ftdi.Leer(cantidad, 10000); }, 0.01});
 }
 
@@ -370,10 +387,42 @@ void PruebaControladores::lineaAcm_data()
 
 void PruebaControladores::lineaAcm()
 {
-    ProbarLinea({u"4"_s, [this] { m_marcaUsbmon = Usbmon().size(); },
+    ProbarLinea({PuertoDe(u"/dev/ttyACM0 "_s), [this] { m_marcaUsbmon = Usbmon().size(); },
                  [this] { return AcmTocado(Usbmon().mid(m_marcaUsbmon)); },
                  [this] { return LineaAcm(Usbmon()); },
                  [this](qsizetype cantidad) { return m_invitado.Acm.Bytes(cantidad, 10000); }, 0});
+}
+
+// The fake CH340 (its gadget forwarded to Ch341), on ch341: what the
+// driver writes to the chip's registers, read as the chip reads them. Its
+// clock is divided by a whole number: the speed is the nearest it makes,
+// within 0.3 % for the speeds of the list.
+void PruebaControladores::lineaCh341_data()
+{
+    Columnas();
+    Llega({"1200", "8", "Ninguno", "1"}, u"1200 8N1"_s);
+    Llega({"2400", "7", "Par", "1"}, u"2400 7E1"_s);
+    Llega({"4800", "7", "Impar", "2"}, u"4800 7O2"_s);
+    Llega({"7200", "6", "Par", "1"}, u"7200 6E1"_s);
+    Llega({"9600", "6", "Ninguno", "2"}, u"9600 6N2"_s);
+    Llega({"14400", "5", "Ninguno", "1"}, u"14400 5N1"_s);
+    Llega({"19200", "5", "Impar", "1"}, u"19200 5O1"_s);
+    // WCH does not say whether its chip sends 1.5 or 2 with 5 data bits.
+    for (const QString &parada : {u"1.5"_s, u"2"_s})
+        QTest::addRow("38400 5E%s: no se sabe qué envía", qPrintable(parada))
+            << QStringList{"38400", "5", "Par", parada} << QString()
+            << u"no se sabe si su controlador (ch341-uart) envía 1.5 o 2"_s << true;
+    Llega({"57600", "8", "Par", "2"}, u"57600 8E2"_s);
+    Llega({"115200", "8", "Impar", "1"}, u"115200 8O1"_s);
+    Llega({"128000", "8", "Ninguno", "1"}, u"128000 8N1"_s);
+}
+
+void PruebaControladores::lineaCh341()
+{
+    AdaptadorFalso &chip = m_invitado.Ch341;
+    ProbarLinea({PuertoDe(u"USB 1a86:7523"_s), [&chip] { chip.Marcar(); }, [&chip] { return chip.Tocado(); },
+                 [&chip] { return LineaCh341(chip.Pedidos()); },
+                 [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 10000); }, 0.003});
 }
 
 // The descriptions in the open port list and the list of "No existe el puerto
@@ -387,6 +436,8 @@ void PruebaControladores::descripcionesDeLosPuertos()
         // QEMU's FTDI model (hw/usb/dev-serial.c) and its serial number.
         u"/dev/ttyUSB0 (\u2068QEMU QEMU USB SERIAL\u2069, n.º de serie \u2068%1\u2069, USB 0403:6001)"_s.arg(
             QLatin1StringView(Invitado::kSerieFtdi)),
+        // The fake CH340's gadget, as the guest's start-up names it.
+        u"/dev/ttyUSB1 (\u2068TQX chip falso ch341\u2069, n.º de serie \u2068TQXch341\u2069, USB 1a86:7523)"_s,
         // The kernel's serial gadget (drivers/usb/gadget/legacy/serial.c).
         u"/dev/ttyACM0 (\u2068Linux %1 with dummy_udc Gadget Serial v2.4\u2069, n.º de serie "
         u"\u2068TQXACM0\u2069, "
@@ -413,24 +464,31 @@ void PruebaControladores::descripcionesDeLosPuertos()
 // window is idle afterwards.
 void PruebaControladores::equipoQueHabla_data()
 {
-    QTest::addColumn<QString>("puerto");
-    QTest::newRow("8250 en ttyS0") << u"1"_s;
-    QTest::newRow("ftdi_sio en ttyUSB0") << u"3"_s;
-    QTest::newRow("cdc_acm en ttyACM0") << u"4"_s;
+    QTest::addColumn<QString>("dispositivo");
+    QTest::newRow("8250 en ttyS0") << u"/dev/ttyS0 "_s;
+    QTest::newRow("ftdi_sio en ttyUSB0") << u"/dev/ttyUSB0 "_s;
+    QTest::newRow("cdc_acm en ttyACM0") << u"/dev/ttyACM0 "_s;
+    QTest::newRow("ch341 en un CH340 falso") << u"USB 1a86:7523"_s;
 }
 
 void PruebaControladores::equipoQueHabla()
 {
-    QFETCH(QString, puerto);
+    QFETCH(QString, dispositivo);
+    const QString puerto = PuertoDe(dispositivo);
     std::function<void(const QByteArray &)> hablar;
     std::function<QByteArray(qsizetype)> llegada;
     // Whether the device's end has taken in all that the device sent.
     std::function<bool()> callado = [] { return true; };
-    if (puerto == u"4") {
+    if (dispositivo == u"/dev/ttyACM0 ") {
         hablar = [this](const QByteArray &bytes) { m_invitado.Acm.EnviarBytes(bytes); };
         llegada = [this](qsizetype cantidad) { return m_invitado.Acm.Bytes(cantidad, 60000); };
+    } else if (dispositivo == u"USB 1a86:7523") {
+        hablar = [this](const QByteArray &bytes) {
+            QVERIFY(m_invitado.Ch341.Ordenar(u"hablar "_s + QString::fromLatin1(bytes.toHex())));
+        };
+        llegada = [this](qsizetype cantidad) { return m_invitado.Ch341.Llegada(cantidad, 60000); };
     } else {
-        TerminalPrueba &cable = puerto == u"1" ? m_invitado.Serie0 : m_invitado.Ftdi;
+        TerminalPrueba &cable = dispositivo == u"/dev/ttyS0 " ? m_invitado.Serie0 : m_invitado.Ftdi;
         hablar = [&cable](const QByteArray &bytes) { cable.Enviar(bytes); };
         llegada = [&cable](qsizetype cantidad) { return cable.Leer(cantidad, 60000); };
         callado = [&cable] { return cable.SinLeer() == 0; };

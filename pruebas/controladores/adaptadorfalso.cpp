@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Cía. Zarvel
+
+#include "adaptadorfalso.h"
+
+#include <QDeadlineTimer>
+
+using namespace Qt::StringLiterals;
+
+template <typename Condicion>
+void AdaptadorFalso::Leer(int ms, Condicion hasta)
+{
+    QDeadlineTimer plazo(ms);
+    for (;;) {
+        m_texto += m_canal.Bytes(0, 0);
+        for (qsizetype fin; (fin = m_texto.indexOf('\n')) >= 0;) {
+            const QList<QByteArray> campos = m_texto.left(fin).split(' ');
+            m_texto.remove(0, fin + 1);
+            if (campos.value(0) == "pedido" && campos.size() >= 6) {
+                PedidoUsb pedido{quint8(campos[1].toUInt(nullptr, 16)),
+                                 quint8(campos[2].toUInt(nullptr, 16)),
+                                 quint16(campos[3].toUInt(nullptr, 16)),
+                                 quint16(campos[4].toUInt(nullptr, 16)),
+                                 {},
+                                 campos.last() == "rechazado"};
+                if (campos.size() >= 7 && campos[6] != "rechazado")
+                    pedido.datos = QByteArray::fromHex(campos[6]);
+                m_pedidos << pedido;
+            } else if (campos.value(0) == "datos" && campos.size() == 2) {
+                m_llegada += QByteArray::fromHex(campos[1]);
+            } else if (campos.value(0) == "hecho" || campos.value(0) == "listo") {
+                m_hechos << QString::fromUtf8(campos.join(' '));
+            }
+        }
+        if (hasta() || plazo.hasExpired())
+            return;
+        m_texto += m_canal.Bytes(1, int(qMin<qint64>(plazo.remainingTime(), 100)));
+    }
+}
+
+bool AdaptadorFalso::Listo(int ms)
+{
+    Leer(ms, [this] { return m_hechos.contains(u"listo"_s); });
+    return m_hechos.removeAll(u"listo"_s) > 0;
+}
+
+bool AdaptadorFalso::Ordenar(const QString &orden)
+{
+    m_canal.EnviarBytes(orden.toUtf8() + '\n');
+    const QString hecho = u"hecho "_s + orden;
+    Leer(30000, [&] { return m_hechos.contains(hecho); });
+    return m_hechos.removeAll(hecho) > 0;
+}
+
+QList<PedidoUsb> AdaptadorFalso::Pedidos()
+{
+    Leer(0, [] { return true; });
+    return m_pedidos;
+}
+
+void AdaptadorFalso::Marcar()
+{
+    m_marca = Pedidos().size();
+}
+
+bool AdaptadorFalso::Tocado()
+{
+    return Pedidos().size() > m_marca;
+}
+
+QByteArray AdaptadorFalso::Llegada(qsizetype cantidad, int ms)
+{
+    Leer(ms, [&] { return m_llegada.size() >= cantidad; });
+    return std::exchange(m_llegada, {});
+}
+
+std::optional<LineaEmulada> LineaCh341(const QList<PedidoUsb> &pedidos)
+{
+    // WRITE_REG (0x9a, vendor, to the device): wValue names two registers,
+    // low byte first, and wIndex holds their values in the same order.
+    std::optional<quint16> divisor;
+    std::optional<quint8> control;
+    for (const PedidoUsb &pedido : pedidos) {
+        if (pedido.tipo != 0x40 || pedido.pedido != 0x9a || pedido.rechazado)
+            continue;
+        if (pedido.valor == 0x1312)
+            divisor = pedido.indice;
+        else if (pedido.valor == 0x2518)
+            control = quint8(pedido.indice & 0xff);
+    }
+    if (!divisor || !control)
+        return std::nullopt;
+    // Register 0x12: the prescaler (bits 0-1) and the base clock's factor
+    // (bit 2); 0x13: 256 less the divisor. The chip's 48 MHz clock is
+    // divided by 2^(12 - 3 * prescaler - factor) and then by the divisor.
+    const int prescaler = *divisor & 0x03;
+    const int factor = (*divisor >> 2) & 0x01;
+    const int division = 0x100 - (*divisor >> 8);
+    const double velocidad = 48e6 / double((1 << (12 - 3 * prescaler - factor)) * division);
+    // 0x18, as a 16550's line control: the size (bits 0-1, 5 to 8), one
+    // stop bit more (bit 2), parity on (bit 3), even (bit 4), mark or space
+    // (bit 5).
+    QChar paridad = u'N';
+    if (*control & 0x08)
+        paridad = (*control & 0x20) ? ((*control & 0x10) ? u'S' : u'M') : ((*control & 0x10) ? u'E' : u'O');
+    return LineaEmulada{int(velocidad + 0.5), paridad, 5 + (*control & 0x03),
+                        (*control & 0x04) ? u"2"_s : u"1"_s};
+}

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Cía. Zarvel
+
+#pragma once
+
+#include "canal.h"
+#include "traza.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// A control request that a driver sent a fake chip in the guest, as the
+// chip logged it.
+struct PedidoUsb {
+    quint8 tipo = 0; // bmRequestType
+    quint8 pedido = 0;
+    quint16 valor = 0;
+    quint16 indice = 0;
+    QByteArray datos; // what went either way
+    bool rechazado = false;
+};
+
+// A USB serial chip faked in the guest (tqx-chipfalso), seen through its
+// channel: the requests its driver sent, the bytes the host sent it, and
+// orders for it (stall a request, send bytes, unplug).
+class AdaptadorFalso
+{
+public:
+    bool Conectar(const QString &ruta, int ms) { return m_canal.Conectar(ruta, ms); }
+
+    // Waits up to `ms` for the chip to bind its gadget.
+    bool Listo(int ms);
+    // Gives the chip an order and waits until it took it.
+    bool Ordenar(const QString &orden);
+
+    // Every request since the guest booted, and whether any came since
+    // Marcar().
+    QList<PedidoUsb> Pedidos();
+    void Marcar();
+    bool Tocado();
+
+    // What the host sent, waiting up to `ms` for `cantidad` bytes; each byte
+    // is given once.
+    QByteArray Llegada(qsizetype cantidad, int ms);
+
+private:
+    // Reads what came, waiting up to `ms` until `hasta` is true.
+    template <typename Condicion>
+    void Leer(int ms, Condicion hasta);
+
+    Canal m_canal;
+    QByteArray m_texto; // what came, up to its last whole line
+    QList<PedidoUsb> m_pedidos;
+    QByteArray m_llegada;
+    QStringList m_hechos;
+    qsizetype m_marca = 0;
+};
+
+// The line that the CH341 driver set on a fake CH340: its last writes of
+// the divisor and prescaler (registers 0x12 and 0x13) and of the line
+// control (0x18), decoded as WCH's chip reads them.
+std::optional<LineaEmulada> LineaCh341(const QList<PedidoUsb> &pedidos);

@@ -1,0 +1,456 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Cía. Zarvel
+
+// A USB serial chip, faked in the guest on FunctionFS, so that Linux's own
+// driver for it runs: the gadget (configfs) already carries the chip's
+// vendor and product; this program gives its interface and endpoints,
+// answers every control request the driver sends as the chip would, and
+// binds the gadget to its controller.
+//
+//     chipfalso CHIP FUNCIONFS CANAL GADGET UDC
+//
+// CHIP is "ch341"; FUNCIONFS where the function is mounted; CANAL the
+// virtio port to the test; GADGET the gadget's configfs folder; UDC the
+// dummy controller it binds to.
+//
+// Over CANAL, a line each, to the test:
+//   pedido TT RR VVVV IIII LLLL [DATOS] [rechazado]   each control request
+//   datos HEX                                         what the host sent
+//   evento NOMBRE                                     FunctionFS's own
+// and from the test:
+//   rechazar RR VVVV    stall request RR with value VVVV ("*": any) from now
+//   aceptar             stall nothing
+//   hablar HEX          send those bytes to the host (bulk IN)
+//   desenchufar         unbind the gadget, as an adapter pulled out
+//   enchufar            bind it again
+//
+// The descriptors go in FunctionFS's second format with
+// FUNCTIONFS_ALL_CTRL_RECIP: the drivers' requests are to the device, not
+// to the interface, and without it the composite layer stalls them.
+
+#include <linux/usb/ch9.h>
+#include <linux/usb/functionfs.h>
+
+#include <endian.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::string Hex(const Bytes &bytes)
+{
+    std::string texto;
+    char par[3];
+    for (std::uint8_t byte : bytes) {
+        std::snprintf(par, sizeof par, "%02x", byte);
+        texto += par;
+    }
+    return texto;
+}
+
+Bytes DeHex(const std::string &texto)
+{
+    Bytes bytes;
+    for (std::size_t i = 0; i + 1 < texto.size(); i += 2)
+        bytes.push_back(std::uint8_t(std::stoul(texto.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+bool EscribirTodo(int fd, const void *datos, std::size_t cantidad)
+{
+    const auto *p = static_cast<const std::uint8_t *>(datos);
+    while (cantidad > 0) {
+        const ssize_t n = write(fd, p, cantidad);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        cantidad -= std::size_t(n);
+    }
+    return true;
+}
+
+// The test's end: lines out from two threads, lines in from the main one.
+class Canal
+{
+public:
+    explicit Canal(const char *ruta)
+        : m_fd(open(ruta, O_RDWR | O_CLOEXEC))
+    {}
+    ~Canal()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    int Descriptor() const { return m_fd; }
+
+    void Decir(const std::string &linea)
+    {
+        const std::lock_guard cerrojo(m_escritura);
+        const std::string entera = linea + '\n';
+        EscribirTodo(m_fd, entera.data(), entera.size());
+    }
+
+    // The lines that came complete, after a read.
+    std::vector<std::string> Leer()
+    {
+        char bloque[4096];
+        const ssize_t n = read(m_fd, bloque, sizeof bloque);
+        if (n > 0)
+            m_entrada.append(bloque, std::size_t(n));
+        std::vector<std::string> lineas;
+        for (std::size_t fin; (fin = m_entrada.find('\n')) != std::string::npos;) {
+            lineas.push_back(m_entrada.substr(0, fin));
+            m_entrada.erase(0, fin + 1);
+        }
+        return lineas;
+    }
+
+private:
+    int m_fd;
+    std::mutex m_escritura;
+    std::string m_entrada;
+};
+
+// What a chip is on the bus and how it answers.
+class Chip
+{
+public:
+    virtual ~Chip() = default;
+    // bInterfaceClass, bInterfaceSubClass, bInterfaceProtocol.
+    virtual std::array<std::uint8_t, 3> Interfaz() const = 0;
+    virtual const char *Nombre() const = 0;
+    // The answer to a request from the device (IN); nothing stalls it.
+    virtual std::optional<Bytes> Responder(const usb_ctrlrequest &pedido) = 0;
+    // Whether the chip takes a request to it (OUT); one it does not is
+    // stalled before its data.
+    virtual bool Toma(const usb_ctrlrequest &pedido) const = 0;
+    // A request that it takes, with its data.
+    virtual void Recibir(const usb_ctrlrequest &pedido, const Bytes &datos) = 0;
+};
+
+// WCH's CH340/CH341, as drivers/usb/serial/ch341.c drives it: vendor
+// requests to the device, READ_VERSION (0x5f), SERIAL_INIT (0xa1),
+// MODEM_CTRL (0xa4), and registers written two at a time (0x9a: wValue
+// names them, wIndex holds their values) and read two at a time (0x95).
+// Versions from 0x30 take the line control in registers 0x18/0x25.
+class Ch341 : public Chip
+{
+public:
+    explicit Ch341(std::uint8_t version)
+        : m_version(version)
+    {
+        // The modem status the driver reads at 0x06/0x07: no line asserted.
+        m_registros[0x06] = 0xff;
+        m_registros[0x07] = 0xee;
+    }
+    std::array<std::uint8_t, 3> Interfaz() const override { return {0xff, 0x01, 0x02}; }
+    const char *Nombre() const override { return "CH340 falso de TQX"; }
+
+    std::optional<Bytes> Responder(const usb_ctrlrequest &pedido) override
+    {
+        switch (pedido.bRequest) {
+        case 0x5f:
+            return Bytes{m_version, 0x00};
+        case 0x95: {
+            const unsigned valor = le16toh(pedido.wValue);
+            return Bytes{m_registros[valor & 0xff], m_registros[valor >> 8]};
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+
+    bool Toma(const usb_ctrlrequest &pedido) const override
+    {
+        return pedido.bRequest == 0x9a || pedido.bRequest == 0xa1 || pedido.bRequest == 0xa4;
+    }
+
+    void Recibir(const usb_ctrlrequest &pedido, const Bytes &) override
+    {
+        if (pedido.bRequest != 0x9a)
+            return;
+        const unsigned registros = le16toh(pedido.wValue);
+        const unsigned valores = le16toh(pedido.wIndex);
+        m_registros[registros & 0xff] = std::uint8_t(valores & 0xff);
+        m_registros[registros >> 8] = std::uint8_t(valores >> 8);
+    }
+
+private:
+    std::uint8_t m_version;
+    std::map<unsigned, std::uint8_t> m_registros;
+};
+
+std::unique_ptr<Chip> CrearChip(const std::string &nombre)
+{
+    if (nombre == "ch341")
+        return std::make_unique<Ch341>(0x31);
+    return nullptr;
+}
+
+// FunctionFS's descriptors for one interface with a bulk IN, a bulk OUT and
+// an interrupt IN endpoint (ep1, ep2, ep3), at full and high speed.
+Bytes Descriptores(const Chip &chip)
+{
+    Bytes bytes;
+    const auto le32 = [&bytes](std::uint32_t valor) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(std::uint8_t(valor >> (8 * i)));
+    };
+    const auto velocidad = [&bytes, &chip](std::uint16_t masa, std::uint8_t intervalo) {
+        const auto interfaz = chip.Interfaz();
+        bytes.insert(bytes.end(),
+                     {USB_DT_INTERFACE_SIZE, USB_DT_INTERFACE, 0, 0, 3, interfaz[0], interfaz[1], interfaz[2],
+                      1});
+        const auto extremo
+            = [&bytes](std::uint8_t direccion, std::uint8_t tipo, std::uint16_t tamano, std::uint8_t cada) {
+                  bytes.insert(bytes.end(),
+                               {USB_DT_ENDPOINT_SIZE, USB_DT_ENDPOINT, direccion, tipo,
+                                std::uint8_t(tamano & 0xff), std::uint8_t(tamano >> 8), cada});
+              };
+        extremo(USB_DIR_IN | 1, USB_ENDPOINT_XFER_BULK, masa, 0);
+        extremo(USB_DIR_OUT | 2, USB_ENDPOINT_XFER_BULK, masa, 0);
+        extremo(USB_DIR_IN | 3, USB_ENDPOINT_XFER_INT, 8, intervalo);
+    };
+    le32(FUNCTIONFS_DESCRIPTORS_MAGIC_V2);
+    le32(0); // the length, below
+    le32(FUNCTIONFS_HAS_FS_DESC | FUNCTIONFS_HAS_HS_DESC | FUNCTIONFS_ALL_CTRL_RECIP);
+    le32(4); // descriptors at full speed
+    le32(4); // and at high speed
+    velocidad(64, 1);
+    velocidad(512, 4);
+    const std::uint32_t largo = std::uint32_t(bytes.size());
+    for (int i = 0; i < 4; ++i)
+        bytes[4 + i] = std::uint8_t(largo >> (8 * i));
+    return bytes;
+}
+
+Bytes Cadenas(const Chip &chip)
+{
+    const std::string nombre = chip.Nombre();
+    Bytes bytes;
+    const auto le32 = [&bytes](std::uint32_t valor) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(std::uint8_t(valor >> (8 * i)));
+    };
+    le32(FUNCTIONFS_STRINGS_MAGIC);
+    le32(std::uint32_t(16 + 2 + nombre.size() + 1));
+    le32(1); // strings
+    le32(1); // languages
+    bytes.insert(bytes.end(), {0x09, 0x04});
+    bytes.insert(bytes.end(), nombre.begin(), nombre.end());
+    bytes.push_back(0);
+    return bytes;
+}
+
+bool EscribirArchivo(const std::string &ruta, const std::string &texto)
+{
+    const int fd = open(ruta.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool bien = EscribirTodo(fd, texto.data(), texto.size());
+    close(fd);
+    return bien;
+}
+
+// What the test asked to send, for the thread that writes bulk IN.
+class Cola
+{
+public:
+    void Poner(Bytes bytes)
+    {
+        const std::lock_guard cerrojo(m_cerrojo);
+        m_bloques.push_back(std::move(bytes));
+        m_hay.notify_one();
+    }
+    Bytes Sacar()
+    {
+        std::unique_lock cerrojo(m_cerrojo);
+        m_hay.wait(cerrojo, [this] { return !m_bloques.empty(); });
+        Bytes bytes = std::move(m_bloques.front());
+        m_bloques.pop_front();
+        return bytes;
+    }
+
+private:
+    std::mutex m_cerrojo;
+    std::condition_variable m_hay;
+    std::deque<Bytes> m_bloques;
+};
+
+const char *NombreEvento(std::uint8_t tipo)
+{
+    switch (tipo) {
+    case FUNCTIONFS_BIND:
+        return "bind";
+    case FUNCTIONFS_UNBIND:
+        return "unbind";
+    case FUNCTIONFS_ENABLE:
+        return "enable";
+    case FUNCTIONFS_DISABLE:
+        return "disable";
+    case FUNCTIONFS_SUSPEND:
+        return "suspend";
+    case FUNCTIONFS_RESUME:
+        return "resume";
+    default:
+        return "otro";
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 6) {
+        std::fprintf(stderr, "uso: chipfalso CHIP FUNCIONFS CANAL GADGET UDC\n");
+        return 2;
+    }
+    std::unique_ptr<Chip> chip = CrearChip(argv[1]);
+    const std::string funcion = argv[2];
+    Canal canal(argv[3]);
+    const std::string udc = std::string(argv[4]) + "/UDC";
+    const std::string controlador = argv[5];
+    if (!chip || canal.Descriptor() < 0) {
+        std::fprintf(stderr, "chipfalso: no hay chip %s o no se abre %s\n", argv[1], argv[3]);
+        return 1;
+    }
+
+    const int ep0 = open((funcion + "/ep0").c_str(), O_RDWR | O_CLOEXEC);
+    const Bytes descriptores = Descriptores(*chip);
+    const Bytes cadenas = Cadenas(*chip);
+    if (ep0 < 0 || !EscribirTodo(ep0, descriptores.data(), descriptores.size())
+        || !EscribirTodo(ep0, cadenas.data(), cadenas.size())) {
+        std::perror("chipfalso: ep0");
+        return 1;
+    }
+    const int entrada = open((funcion + "/ep1").c_str(), O_WRONLY | O_CLOEXEC);
+    const int salida = open((funcion + "/ep2").c_str(), O_RDONLY | O_CLOEXEC);
+    if (entrada < 0 || salida < 0) {
+        std::perror("chipfalso: ep1/ep2");
+        return 1;
+    }
+
+    // What the host sends: read whenever the endpoint is enabled; a read
+    // that fails while the gadget is unbound waits for the next bind.
+    std::jthread lector([&canal, salida] {
+        std::array<std::uint8_t, 4096> bloque;
+        for (;;) {
+            const ssize_t n = read(salida, bloque.data(), bloque.size());
+            if (n > 0)
+                canal.Decir("datos " + Hex(Bytes(bloque.begin(), bloque.begin() + n)));
+        }
+    });
+    Cola cola;
+    std::jthread escritor([&cola, entrada] {
+        for (;;) {
+            const Bytes bytes = cola.Sacar();
+            EscribirTodo(entrada, bytes.data(), bytes.size());
+        }
+    });
+
+    std::map<std::pair<unsigned, int>, bool> rechazos; // (request, value or -1)
+    const auto rechazado = [&rechazos](const usb_ctrlrequest &pedido) {
+        return rechazos.count({pedido.bRequest, -1})
+            || rechazos.count({pedido.bRequest, le16toh(pedido.wValue)});
+    };
+
+    if (!EscribirArchivo(udc, controlador)) {
+        std::perror("chipfalso: UDC");
+        return 1;
+    }
+    canal.Decir("listo");
+
+    for (;;) {
+        pollfd vigilados[2] = {{ep0, POLLIN, 0}, {canal.Descriptor(), POLLIN, 0}};
+        if (poll(vigilados, 2, -1) < 0)
+            continue;
+        if (vigilados[1].revents & POLLIN) {
+            for (const std::string &linea : canal.Leer()) {
+                unsigned pedido = 0;
+                char valor[8] = {};
+                if (std::sscanf(linea.c_str(), "rechazar %x %7s", &pedido, valor) == 2)
+                    rechazos[{pedido, std::strcmp(valor, "*") == 0 ? -1 : int(std::stoul(valor, nullptr, 16))}]
+                        = true;
+                else if (linea == "aceptar")
+                    rechazos.clear();
+                else if (linea.rfind("hablar ", 0) == 0)
+                    cola.Poner(DeHex(linea.substr(7)));
+                else if (linea == "desenchufar")
+                    EscribirArchivo(udc, "\n");
+                else if (linea == "enchufar")
+                    EscribirArchivo(udc, controlador);
+                canal.Decir("hecho " + linea);
+            }
+        }
+        if (!(vigilados[0].revents & POLLIN))
+            continue;
+        usb_functionfs_event eventos[4];
+        const ssize_t n = read(ep0, eventos, sizeof eventos);
+        if (n <= 0)
+            continue;
+        for (std::size_t i = 0; i < std::size_t(n) / sizeof *eventos; ++i) {
+            const usb_functionfs_event &evento = eventos[i];
+            if (evento.type != FUNCTIONFS_SETUP) {
+                canal.Decir(std::string("evento ") + NombreEvento(evento.type));
+                continue;
+            }
+            const usb_ctrlrequest &pedido = evento.u.setup;
+            const unsigned largo = le16toh(pedido.wLength);
+            char cabeza[64];
+            std::snprintf(cabeza, sizeof cabeza, "pedido %02x %02x %04x %04x %04x", pedido.bRequestType,
+                          pedido.bRequest, le16toh(pedido.wValue), le16toh(pedido.wIndex), largo);
+            std::string linea = cabeza;
+            bool bien = false;
+            if (pedido.bRequestType & USB_DIR_IN) {
+                const std::optional<Bytes> respuesta
+                    = rechazado(pedido) ? std::nullopt : chip->Responder(pedido);
+                if (respuesta) {
+                    Bytes enviada = *respuesta;
+                    if (enviada.size() > largo)
+                        enviada.resize(largo);
+                    bien = EscribirTodo(ep0, enviada.data(), enviada.size());
+                    linea += ' ' + Hex(enviada);
+                } else {
+                    // A read in the wrong direction stalls the request.
+                    [[maybe_unused]] const ssize_t parada = read(ep0, nullptr, 0);
+                }
+            } else {
+                Bytes datos(largo);
+                if (!rechazado(pedido) && chip->Toma(pedido)) {
+                    const ssize_t leidos = read(ep0, datos.data(), datos.size());
+                    datos.resize(leidos > 0 ? std::size_t(leidos) : 0);
+                    bien = leidos >= 0;
+                    if (bien)
+                        chip->Recibir(pedido, datos);
+                    if (!datos.empty())
+                        linea += ' ' + Hex(datos);
+                } else {
+                    // A write in the wrong direction stalls it.
+                    [[maybe_unused]] const ssize_t parada = write(ep0, nullptr, 0);
+                }
+            }
+            if (!bien)
+                linea += " rechazado";
+            canal.Decir(linea);
+        }
+    }
+}
