@@ -106,3 +106,26 @@ std::optional<LineaEmulada> LineaCh341(const QList<PedidoUsb> &pedidos)
     return LineaEmulada{int(velocidad + 0.5), paridad, 5 + (*control & 0x03),
                         (*control & 0x04) ? u"2"_s : u"1"_s};
 }
+
+std::optional<LineaEmulada> LineaCp210x(const QList<PedidoUsb> &pedidos)
+{
+    // Both to the interface (0x41).
+    std::optional<quint16> control;
+    std::optional<quint32> velocidad;
+    for (const PedidoUsb &pedido : pedidos) {
+        if (pedido.tipo != 0x41 || pedido.rechazado)
+            continue;
+        if (pedido.pedido == 0x03)
+            control = pedido.valor;
+        else if (pedido.pedido == 0x1e && pedido.datos.size() == 4)
+            velocidad = quint32(quint8(pedido.datos[0])) | quint32(quint8(pedido.datos[1])) << 8
+                | quint32(quint8(pedido.datos[2])) << 16 | quint32(quint8(pedido.datos[3])) << 24;
+    }
+    if (!control || !velocidad)
+        return std::nullopt;
+    // wValue: the stop bits in bits 0-3 (0 is 1, 1 is 1.5, 2 is 2), the
+    // parity in bits 4-7 (none, odd, even, mark, space), the word length in
+    // bits 8-15.
+    return LineaEmulada{int(*velocidad), QChar(u"NOEMS?"[qMin(*control >> 4 & 0x0f, 5)]), *control >> 8,
+                        QStringList{u"1"_s, u"1.5"_s, u"2"_s}.value(*control & 0x0f, u"?"_s)};
+}

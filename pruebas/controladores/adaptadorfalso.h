@@ -63,3 +63,6 @@ private:
 // the divisor and prescaler (registers 0x12 and 0x13) and of the line
 // control (0x18), decoded as WCH's chip reads them.
 std::optional<LineaEmulada> LineaCh341(const QList<PedidoUsb> &pedidos);
+// The line that the cp210x driver set on a fake CP210x: its last
+// SET_LINE_CTL and SET_BAUDRATE, as Silicon Labs' AN571 defines them.
+std::optional<LineaEmulada> LineaCp210x(const QList<PedidoUsb> &pedidos);

@@ -9,7 +9,7 @@
 //
 //     chipfalso CHIP FUNCIONFS CANAL GADGET UDC
 //
-// CHIP is "ch341"; FUNCIONFS where the function is mounted; CANAL the
+// CHIP is "ch341", "cp2102", "cp2101" or "cp2102n"; FUNCIONFS where the function is mounted; CANAL the
 // virtio port to the test; GADGET the gadget's configfs folder; UDC the
 // dummy controller it binds to.
 //
@@ -199,10 +199,89 @@ private:
     std::map<unsigned, std::uint8_t> m_registros;
 };
 
+// Silicon Labs' CP210x, as drivers/usb/serial/cp210x.c and the chips'
+// interface specification (Silicon Labs AN571) have it: requests to the
+// interface, the line control in SET_LINE_CTL's wValue and the speed as a
+// 32-bit number in SET_BAUDRATE's data; the part number answers a vendor
+// request to the device (0xff, wValue 0x370b).
+class Cp210x : public Chip
+{
+public:
+    explicit Cp210x(std::uint8_t parte)
+        : m_parte(parte)
+    {}
+    std::array<std::uint8_t, 3> Interfaz() const override { return {0xff, 0x00, 0x00}; }
+    const char *Nombre() const override { return "CP210x falso de TQX"; }
+
+    std::optional<Bytes> Responder(const usb_ctrlrequest &pedido) override
+    {
+        switch (pedido.bRequest) {
+        case 0xff: // vendor specific
+            if (le16toh(pedido.wValue) == 0x370b)
+                return Bytes{m_parte, 0x00};
+            // The CP2102N's firmware version, one that has flow control.
+            if (le16toh(pedido.wValue) == 0x0010 && m_parte >= 0x20)
+                return Bytes{0x01, 0x00, 0x05};
+            return std::nullopt;
+        case 0x04: // GET_LINE_CTL
+            return Bytes{std::uint8_t(m_lineaCtl & 0xff), std::uint8_t(m_lineaCtl >> 8)};
+        case 0x08: // GET_MDMSTS
+            return Bytes{0x00};
+        case 0x0e: // GET_CHARS
+            return Bytes(6, 0);
+        case 0x10: // GET_COMM_STATUS: nothing waits in either queue
+            return Bytes(19, 0);
+        case 0x14: // GET_FLOW
+            return Bytes(16, 0);
+        case 0x1d: // GET_BAUDRATE
+            return m_velocidad;
+        default:
+            return std::nullopt;
+        }
+    }
+
+    bool Toma(const usb_ctrlrequest &pedido) const override
+    {
+        switch (pedido.bRequest) {
+        case 0x00: // IFC_ENABLE
+        case 0x03: // SET_LINE_CTL
+        case 0x05: // SET_BREAK
+        case 0x07: // SET_MHS
+        case 0x12: // PURGE
+        case 0x13: // SET_FLOW
+        case 0x15: // EMBED_EVENTS
+        case 0x19: // SET_CHARS
+        case 0x1e: // SET_BAUDRATE
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void Recibir(const usb_ctrlrequest &pedido, const Bytes &datos) override
+    {
+        if (pedido.bRequest == 0x03)
+            m_lineaCtl = le16toh(pedido.wValue);
+        else if (pedido.bRequest == 0x1e && datos.size() == 4)
+            m_velocidad = datos;
+    }
+
+private:
+    std::uint8_t m_parte;
+    std::uint16_t m_lineaCtl = 0x0800;         // 8N1
+    Bytes m_velocidad{0x80, 0x25, 0x00, 0x00}; // 9600
+};
+
 std::unique_ptr<Chip> CrearChip(const std::string &nombre)
 {
     if (nombre == "ch341")
         return std::make_unique<Ch341>(0x31);
+    if (nombre == "cp2102")
+        return std::make_unique<Cp210x>(0x02);
+    if (nombre == "cp2101")
+        return std::make_unique<Cp210x>(0x01);
+    if (nombre == "cp2102n")
+        return std::make_unique<Cp210x>(0x20);
     return nullptr;
 }
 

@@ -116,7 +116,8 @@ Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &
                            u"-device"_s, ComoOpcion(AdaptadorFtdi()), u"-qmp"_s,
                            u"unix:%1/qmp,server=on,wait=off"_s.arg(carpeta), u"-trace"_s,
                            u"events=%1/eventos"_s.arg(carpeta), u"-D"_s, carpeta + u"/traza"_s};
-    for (const QString &nombre : {u"tecnico"_s, u"otro"_s, u"ajeno"_s, u"acm"_s, u"usbmon"_s, u"ch341"_s})
+    for (const QString &nombre : {u"tecnico"_s, u"otro"_s, u"ajeno"_s, u"acm"_s, u"usbmon"_s, u"ch341"_s,
+                                  u"cp2102"_s, u"cp2101"_s, u"cp2102n"_s})
         argumentos << u"-chardev"_s << socket(nombre) << u"-device"_s
                    << u"virtserialport,chardev=%1,name=tqx.%1"_s.arg(nombre);
     m_qemu.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -143,17 +144,24 @@ Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &
             return Resultado::Fallo;
         }
     }
-    if (!Ch341.Conectar(carpeta + u"/ch341"_s, 5000)) {
-        *porque = u"QEMU no abrió el canal ch341"_s;
-        return Resultado::Fallo;
-    }
     const auto consola = [&carpeta] {
         QFile archivo(carpeta + u"/consola"_s);
         return QString::fromUtf8(archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : "(nada)");
     };
-    if (!Ch341.Listo(180000)) {
-        *porque = u"el CH340 falso no se enchufó en el invitado; su consola dice:\n%1"_s.arg(consola());
-        return Resultado::Fallo;
+    const std::pair<AdaptadorFalso *, QString> chips[]
+        = {{&Ch341, u"ch341"_s}, {&Cp2102, u"cp2102"_s}, {&Cp2101, u"cp2101"_s}, {&Cp2102n, u"cp2102n"_s}};
+    for (const auto &[chip, nombre] : chips) {
+        if (!chip->Conectar(carpeta + u"/"_s + nombre, 5000)) {
+            *porque = u"QEMU no abrió el canal %1"_s.arg(nombre);
+            return Resultado::Fallo;
+        }
+    }
+    for (const auto &[chip, nombre] : chips) {
+        if (!chip->Listo(180000)) {
+            *porque = u"el chip falso %1 no se enchufó en el invitado; su consola dice:\n%2"_s.arg(nombre,
+                                                                                                   consola());
+            return Resultado::Fallo;
+        }
     }
     for (Canal *canal : {&Tecnico, &Otro, &Ajeno}) {
         if (!canal->Leer(180000).value(u"listo"_s).toBool()) {

@@ -21,7 +21,8 @@
 //   ttyUSB0       an FTDI adapter on xhci  Ftdi (serial number kSerieFtdi)
 //   ttyACM0       the kernel's serial gadget on its dummy controller, seen
 //                 through the channels Acm (the bytes) and Usbmon
-//   ttyUSB1       a fake CH340 on FunctionFS, on ch341      Ch341
+//   ttyUSB1..4    fake chips on FunctionFS: a CH340 on ch341, a CP2102, a
+//                 CP2101 and a CP2102N on cp210x          Ch341, Cp2102…
 class Invitado
 {
 public:
@@ -48,6 +49,9 @@ public:
     Canal Acm;
     Canal Usbmon;
     AdaptadorFalso Ch341;
+    AdaptadorFalso Cp2102;
+    AdaptadorFalso Cp2101;
+    AdaptadorFalso Cp2102n;
     Monitor Qmp;
     std::unique_ptr<Traza> Eventos;
 

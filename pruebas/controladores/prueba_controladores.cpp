@@ -127,6 +127,12 @@ private Q_SLOTS:
     void lineaAcm();
     void lineaCh341_data();
     void lineaCh341();
+    void lineaCp2102_data();
+    void lineaCp2102();
+    void lineaCp2101_data();
+    void lineaCp2101();
+    void lineaCp2102n_data();
+    void lineaCp2102n();
 
     void descripcionesDeLosPuertos();
     void equipoQueHabla_data();
@@ -262,6 +268,8 @@ void PruebaControladores::ProbarLinea(const Familia &familia)
         },
         10000);
     QVERIFY(emulada);
+    if (emulada->velocidad != velocidad)
+        qInfo("el chip recibió %d baudios", emulada->velocidad);
     QVERIFY2(std::abs(emulada->velocidad - velocidad) <= velocidad * familia.tolerancia,
              qPrintable(u"%1 baudios"_s.arg(emulada->velocidad)));
     QCOMPARE(emulada->Trama(), esperada[1]);
@@ -425,6 +433,85 @@ void PruebaControladores::lineaCh341()
                  [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 10000); }, 0.003});
 }
 
+// A fake CP210x's port, found by its serial number: all share one product.
+QString SerieDeChip(const QString &chip)
+{
+    return u"\u2068TQX%1\u2069"_s.arg(chip);
+}
+
+// The fake CP2102 on cp210x: SET_LINE_CTL and SET_BAUDRATE as the chip
+// reads them. The speeds of the list are in the chip's own table.
+void PruebaControladores::lineaCp2102_data()
+{
+    Columnas();
+    Llega({"1200", "8", "Ninguno", "1"}, u"1200 8N1"_s);
+    Llega({"2400", "7", "Par", "1"}, u"2400 7E1"_s);
+    Llega({"4800", "7", "Impar", "2"}, u"4800 7O2"_s);
+    Llega({"7200", "6", "Par", "1"}, u"7200 6E1"_s);
+    Llega({"9600", "6", "Ninguno", "2"}, u"9600 6N2"_s);
+    Llega({"14400", "5", "Ninguno", "1"}, u"14400 5N1"_s);
+    Llega({"19200", "5", "Impar", "2"}, u"19200 5O2"_s);
+    Rechaza("38400 5E1.5: cp210x enviaría 2", {"38400", "5", "Par", "1.5"},
+            u"no admite 1.5 bits de parada: su controlador (cp210x) envía 2"_s, true);
+    Llega({"57600", "8", "Par", "2"}, u"57600 8E2"_s);
+    Llega({"115200", "8", "Impar", "1"}, u"115200 8O1"_s);
+    Llega({"128000", "8", "Ninguno", "1"}, u"128000 8N1"_s);
+}
+
+void PruebaControladores::lineaCp2102()
+{
+    AdaptadorFalso &chip = m_invitado.Cp2102;
+    ProbarLinea({PuertoDe(SerieDeChip(u"cp2102"_s)), [&chip] { chip.Marcar(); },
+                 [&chip] { return chip.Tocado(); }, [&chip] { return LineaCp210x(chip.Pedidos()); },
+                 [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 10000); }, 0});
+}
+
+// The fake CP2101, which has only 8 data bits and 1 stop bit: its driver
+// puts that back in termios, TQX reads it and closes the port.
+void PruebaControladores::lineaCp2101_data()
+{
+    Columnas();
+    Llega({"1200", "8", "Ninguno", "1"}, u"1200 8N1"_s);
+    Llega({"9600", "8", "Par", "1"}, u"9600 8E1"_s);
+    Llega({"115200", "8", "Impar", "1"}, u"115200 8O1"_s);
+    Llega({"128000", "8", "Ninguno", "1"}, u"128000 8N1"_s);
+    for (const char *bits : {"5", "6", "7"})
+        QTest::addRow("%s bits: el CP2101 solo tiene 8", bits)
+            << QStringList{"9600", bits, "Ninguno", "1"} << QString()
+            << u"8 bits de datos en lugar de %1"_s.arg(QLatin1StringView(bits)) << false;
+    Rechaza("8N2: el CP2101 solo tiene 1 bit de parada", {"9600", "8", "Ninguno", "2"},
+            u"otros bits de parada"_s, false);
+}
+
+void PruebaControladores::lineaCp2101()
+{
+    AdaptadorFalso &chip = m_invitado.Cp2101;
+    ProbarLinea({PuertoDe(SerieDeChip(u"cp2101"_s)), [&chip] { chip.Marcar(); },
+                 [&chip] { return chip.Tocado(); }, [&chip] { return LineaCp210x(chip.Pedidos()); },
+                 [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 10000); }, 0});
+}
+
+// The fake CP2102N, whose driver sends and puts back in termios the speed
+// its divisor makes (115384 for 115200): within 1 % of the one asked for,
+// TQX takes it.
+void PruebaControladores::lineaCp2102n_data()
+{
+    Columnas();
+    Llega({"1200", "8", "Ninguno", "1"}, u"1200 8N1"_s);
+    Llega({"14400", "7", "Par", "1"}, u"14400 7E1"_s);
+    Llega({"57600", "8", "Par", "2"}, u"57600 8E2"_s);
+    Llega({"115200", "8", "Impar", "1"}, u"115200 8O1"_s);
+    Llega({"128000", "8", "Ninguno", "1"}, u"128000 8N1"_s);
+}
+
+void PruebaControladores::lineaCp2102n()
+{
+    AdaptadorFalso &chip = m_invitado.Cp2102n;
+    ProbarLinea({PuertoDe(SerieDeChip(u"cp2102n"_s)), [&chip] { chip.Marcar(); },
+                 [&chip] { return chip.Tocado(); }, [&chip] { return LineaCp210x(chip.Pedidos()); },
+                 [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 10000); }, 0.003});
+}
+
 // The descriptions in the open port list and the list of "No existe el puerto
 // N" say what the guest's sysfs says of each port.
 void PruebaControladores::descripcionesDeLosPuertos()
@@ -436,8 +523,11 @@ void PruebaControladores::descripcionesDeLosPuertos()
         // QEMU's FTDI model (hw/usb/dev-serial.c) and its serial number.
         u"/dev/ttyUSB0 (\u2068QEMU QEMU USB SERIAL\u2069, n.º de serie \u2068%1\u2069, USB 0403:6001)"_s.arg(
             QLatin1StringView(Invitado::kSerieFtdi)),
-        // The fake CH340's gadget, as the guest's start-up names it.
+        // The fake chips' gadgets, as the guest's start-up names them.
         u"/dev/ttyUSB1 (\u2068TQX chip falso ch341\u2069, n.º de serie \u2068TQXch341\u2069, USB 1a86:7523)"_s,
+        u"/dev/ttyUSB2 (\u2068TQX chip falso cp2102\u2069, n.º de serie \u2068TQXcp2102\u2069, USB 10c4:ea60)"_s,
+        u"/dev/ttyUSB3 (\u2068TQX chip falso cp2101\u2069, n.º de serie \u2068TQXcp2101\u2069, USB 10c4:ea60)"_s,
+        u"/dev/ttyUSB4 (\u2068TQX chip falso cp2102n\u2069, n.º de serie \u2068TQXcp2102n\u2069, USB 10c4:ea60)"_s,
         // The kernel's serial gadget (drivers/usb/gadget/legacy/serial.c).
         u"/dev/ttyACM0 (\u2068Linux %1 with dummy_udc Gadget Serial v2.4\u2069, n.º de serie "
         u"\u2068TQXACM0\u2069, "
