@@ -4,6 +4,7 @@
 #include "adaptadorfalso.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +39,12 @@ void AdaptadorFalso::Leer(int ms, Condicion hasta)
     }
 }
 
+bool AdaptadorFalso::Conectar(const QString &ruta, int ms)
+{
+    m_nombre = QFileInfo(ruta).fileName();
+    return m_canal.Conectar(ruta, ms);
+}
+
 bool AdaptadorFalso::Listo(int ms)
 {
     Leer(ms, [this] { return m_hechos.contains(u"listo"_s); });
@@ -61,11 +68,6 @@ QList<PedidoUsb> AdaptadorFalso::Pedidos()
 void AdaptadorFalso::Marcar()
 {
     m_marca = Pedidos().size();
-}
-
-bool AdaptadorFalso::Tocado()
-{
-    return Pedidos().size() > m_marca;
 }
 
 QByteArray AdaptadorFalso::Llegada(qsizetype cantidad, int ms)
@@ -128,4 +130,33 @@ std::optional<LineaEmulada> LineaCp210x(const QList<PedidoUsb> &pedidos)
     // bits 8-15.
     return LineaEmulada{int(*velocidad), QChar(u"NOEMS?"[qMin(*control >> 4 & 0x0f, 5)]), *control >> 8,
                         QStringList{u"1"_s, u"1.5"_s, u"2"_s}.value(*control & 0x0f, u"?"_s)};
+}
+
+std::optional<LineaEmulada> LineaPl2303(const QList<PedidoUsb> &pedidos, bool divisorTa)
+{
+    QByteArray linea;
+    for (const PedidoUsb &pedido : pedidos) {
+        if (pedido.tipo == 0x21 && pedido.pedido == 0x20 && !pedido.rechazado && pedido.datos.size() == 7)
+            linea = pedido.datos;
+    }
+    if (linea.isEmpty())
+        return std::nullopt;
+    const auto byte = [&linea](int i) { return quint32(quint8(linea[i])); };
+    // The divisors as pl2303.c writes them: 12 MHz × 32 over a mantissa,
+    // over 4 to an exponent (HX and older), or over 2 to it (TA, TB).
+    double velocidad = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+    if (byte(3) == 0x80) {
+        const double base = 12e6 * 32;
+        if (divisorTa) {
+            const quint32 mantisa = byte(0) | (byte(1) & 0x07) << 8;
+            const int exponente = int((byte(1) >> 4 & 0x0e) | (byte(2) & 0x01));
+            velocidad = base / mantisa / double(1 << exponente);
+        } else {
+            const quint32 mantisa = byte(0) | (byte(1) & 0x01) << 8;
+            const int exponente = int(byte(1) >> 1 & 0x07);
+            velocidad = base / mantisa / double(1 << (2 * exponente));
+        }
+    }
+    return LineaEmulada{int(velocidad + 0.5), QChar(u"NOEMS"[qMin<quint32>(byte(5), 4)]), int(byte(6)),
+                        QStringList{u"1"_s, u"1.5"_s, u"2"_s}.value(int(byte(4)))};
 }

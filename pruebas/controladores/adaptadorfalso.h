@@ -29,18 +29,22 @@ struct PedidoUsb {
 class AdaptadorFalso
 {
 public:
-    bool Conectar(const QString &ruta, int ms) { return m_canal.Conectar(ruta, ms); }
+    // The channel is named as the chip's gadget ("cp210x"), whose serial
+    // number is "TQX" and that name.
+    bool Conectar(const QString &ruta, int ms);
+    QString Nombre() const { return m_nombre; }
 
     // Waits up to `ms` for the chip to bind its gadget.
     bool Listo(int ms);
     // Gives the chip an order and waits until it took it.
     bool Ordenar(const QString &orden);
 
-    // Every request since the guest booted, and whether any came since
-    // Marcar().
+    // Every request since the guest booted; those since Marcar(), and
+    // whether any came.
     QList<PedidoUsb> Pedidos();
     void Marcar();
-    bool Tocado();
+    QList<PedidoUsb> Nuevos() { return Pedidos().mid(m_marca); }
+    bool Tocado() { return !Nuevos().isEmpty(); }
 
     // What the host sent, waiting up to `ms` for `cantidad` bytes; each byte
     // is given once.
@@ -52,6 +56,7 @@ private:
     void Leer(int ms, Condicion hasta);
 
     Canal m_canal;
+    QString m_nombre;
     QByteArray m_texto; // what came, up to its last whole line
     QList<PedidoUsb> m_pedidos;
     QByteArray m_llegada;
@@ -66,3 +71,7 @@ std::optional<LineaEmulada> LineaCh341(const QList<PedidoUsb> &pedidos);
 // The line that the cp210x driver set on a fake CP210x: its last
 // SET_LINE_CTL and SET_BAUDRATE, as Silicon Labs' AN571 defines them.
 std::optional<LineaEmulada> LineaCp210x(const QList<PedidoUsb> &pedidos);
+// The line that the pl2303 driver set on a fake PL2303: its last SET_LINE,
+// a CDC line coding whose speed is a divisor when its top byte is 0x80, in
+// the TA's layout when `divisorTa`.
+std::optional<LineaEmulada> LineaPl2303(const QList<PedidoUsb> &pedidos, bool divisorTa);

@@ -93,6 +93,9 @@ private:
         respuesta.insert(u"configuracion"_s, Control<QComboBox>(u"CmbPuerto"_s)->isVisible());
         respuesta.insert(u"abierto"_s, m_ventana.Estado().PuertoAbierto);
         respuesta.insert(u"vaciando"_s, Vaciado() != nullptr);
+        // The port still letting go of what it closed: some drivers (pl2303)
+        // sleep in close() at low speeds.
+        respuesta.insert(u"soltando"_s, m_ventana.findChild<PuertoSerie *>(u"MSComm1"_s)->Soltando());
         const QByteArray linea = QJsonDocument(respuesta).toJson(QJsonDocument::Compact) + '\n';
         for (qsizetype hecho = 0; hecho < linea.size();) {
             const ssize_t n = ::write(m_canal, linea.constData() + hecho, linea.size() - hecho);

@@ -53,6 +53,8 @@ QJsonObject Canal::Pedir(const QJsonObject &pedido, int ms)
 QByteArray Canal::Bytes(qsizetype cantidad, int ms)
 {
     QDeadlineTimer plazo(ms);
+    // What the socket holds already, without waiting.
+    m_socket.waitForReadyRead(0);
     m_entrada += m_socket.readAll();
     while (m_entrada.size() < cantidad && !plazo.hasExpired()
            && m_socket.state() == QLocalSocket::ConnectedState) {

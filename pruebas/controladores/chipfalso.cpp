@@ -9,9 +9,11 @@
 //
 //     chipfalso CHIP FUNCIONFS CANAL GADGET UDC
 //
-// CHIP is "ch341", "cp2102", "cp2101" or "cp2102n"; FUNCIONFS where the function is mounted; CANAL the
-// virtio port to the test; GADGET the gadget's configfs folder; UDC the
-// dummy controller it binds to.
+// CHIP is the chip it starts as (kModelos): "ch341", "cp2102", "cp2101",
+// "cp2102n", "pl2303ta" or "pl2303h"; FUNCIONFS where the function is
+// mounted; CANAL the virtio port to the test; GADGET the gadget's configfs
+// folder, which holds the chip's vendor and product; UDC the dummy
+// controller it binds to.
 //
 // Over CANAL, a line each, to the test:
 //   pedido TT RR VVVV IIII LLLL [DATOS] [rechazado]   each control request
@@ -23,6 +25,8 @@
 //   hablar HEX          send those bytes to the host (bulk IN)
 //   desenchufar         unbind the gadget, as an adapter pulled out
 //   enchufar            bind it again
+//   ser CHIP            become another chip of the same driver: unplugged,
+//                       its device descriptor set, and plugged back
 //
 // The descriptors go in FunctionFS's second format with
 // FUNCTIONFS_ALL_CTRL_RECIP: the drivers' requests are to the device, not
@@ -272,16 +276,73 @@ private:
     Bytes m_velocidad{0x80, 0x25, 0x00, 0x00}; // 9600
 };
 
-std::unique_ptr<Chip> CrearChip(const std::string &nombre)
+// Prolific's PL2303, as drivers/usb/serial/pl2303.c drives it: vendor
+// registers read (0xc0, 0x01) and written (0x40, 0x01) one at a time, and
+// the line as the CDC line coding, SET_LINE (0x21, 0x20) and GET_LINE
+// (0xa1, 0x21), whose speed field holds a divisor when its top byte is
+// 0x80. The driver tells the types apart by the device descriptor and, for
+// a TA, by the status register 0x8080 answering.
+class Pl2303 : public Chip
 {
-    if (nombre == "ch341")
-        return std::make_unique<Ch341>(0x31);
-    if (nombre == "cp2102")
-        return std::make_unique<Cp210x>(0x02);
-    if (nombre == "cp2101")
-        return std::make_unique<Cp210x>(0x01);
-    if (nombre == "cp2102n")
-        return std::make_unique<Cp210x>(0x20);
+public:
+    std::array<std::uint8_t, 3> Interfaz() const override { return {0xff, 0x00, 0x00}; }
+    const char *Nombre() const override { return "PL2303 falso de TQX"; }
+
+    std::optional<Bytes> Responder(const usb_ctrlrequest &pedido) override
+    {
+        if (pedido.bRequestType == 0xc0 && pedido.bRequest == 0x01)
+            return Bytes{m_registros[le16toh(pedido.wValue)]};
+        if (pedido.bRequestType == 0xa1 && pedido.bRequest == 0x21)
+            return m_linea;
+        return std::nullopt;
+    }
+
+    bool Toma(const usb_ctrlrequest &pedido) const override
+    {
+        if (pedido.bRequestType == 0x40)
+            return pedido.bRequest == 0x01;
+        // SET_LINE, SET_CONTROL, BREAK
+        return pedido.bRequestType == 0x21 && pedido.bRequest >= 0x20 && pedido.bRequest <= 0x23;
+    }
+
+    void Recibir(const usb_ctrlrequest &pedido, const Bytes &datos) override
+    {
+        if (pedido.bRequestType == 0x40)
+            m_registros[le16toh(pedido.wValue) | 0x80] = std::uint8_t(le16toh(pedido.wIndex));
+        else if (pedido.bRequest == 0x20 && datos.size() == 7)
+            m_linea = datos;
+    }
+
+private:
+    std::map<unsigned, std::uint8_t> m_registros;
+    Bytes m_linea{0x80, 0x25, 0x00, 0x00, 0x00, 0x00, 0x08}; // 9600 8N1
+};
+
+// The chips each fake can be, and what their device descriptor says that
+// the driver reads: bcdDevice and bDeviceClass tell a PL2303's types apart.
+struct Modelo {
+    const char *nombre;
+    const char *bcdDevice;
+    const char *bDeviceClass;
+    std::unique_ptr<Chip> (*crear)();
+};
+
+constexpr Modelo kModelos[] = {
+    {"ch341", "0x0264", "0xff", []() -> std::unique_ptr<Chip> { return std::make_unique<Ch341>(0x31); }},
+    {"cp2102", "0x0100", "0x00", []() -> std::unique_ptr<Chip> { return std::make_unique<Cp210x>(0x02); }},
+    {"cp2101", "0x0100", "0x00", []() -> std::unique_ptr<Chip> { return std::make_unique<Cp210x>(0x01); }},
+    {"cp2102n", "0x0100", "0x00", []() -> std::unique_ptr<Chip> { return std::make_unique<Cp210x>(0x20); }},
+    // A TA answers the status register 0x8080; the legacy H has the CDC class.
+    {"pl2303ta", "0x0300", "0x00", []() -> std::unique_ptr<Chip> { return std::make_unique<Pl2303>(); }},
+    {"pl2303h", "0x0300", "0x02", []() -> std::unique_ptr<Chip> { return std::make_unique<Pl2303>(); }},
+};
+
+const Modelo *BuscarModelo(const std::string &nombre)
+{
+    for (const Modelo &modelo : kModelos) {
+        if (nombre == modelo.nombre)
+            return &modelo;
+    }
     return nullptr;
 }
 
@@ -403,15 +464,23 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "uso: chipfalso CHIP FUNCIONFS CANAL GADGET UDC\n");
         return 2;
     }
-    std::unique_ptr<Chip> chip = CrearChip(argv[1]);
+    const Modelo *modelo = BuscarModelo(argv[1]);
     const std::string funcion = argv[2];
     Canal canal(argv[3]);
-    const std::string udc = std::string(argv[4]) + "/UDC";
+    const std::string gadget = argv[4];
+    const std::string udc = gadget + "/UDC";
     const std::string controlador = argv[5];
-    if (!chip || canal.Descriptor() < 0) {
+    if (!modelo || canal.Descriptor() < 0) {
         std::fprintf(stderr, "chipfalso: no hay chip %s o no se abre %s\n", argv[1], argv[3]);
         return 1;
     }
+    // What the driver reads of the device, written while it is unbound.
+    const auto volverse = [&gadget](const Modelo &nuevo) {
+        EscribirArchivo(gadget + "/bcdDevice", nuevo.bcdDevice);
+        EscribirArchivo(gadget + "/bDeviceClass", nuevo.bDeviceClass);
+        return nuevo.crear();
+    };
+    std::unique_ptr<Chip> chip = volverse(*modelo);
 
     const int ep0 = open((funcion + "/ep0").c_str(), O_RDWR | O_CLOEXEC);
     const Bytes descriptores = Descriptores(*chip);
@@ -477,6 +546,16 @@ int main(int argc, char *argv[])
                     EscribirArchivo(udc, "\n");
                 else if (linea == "enchufar")
                     EscribirArchivo(udc, controlador);
+                else if (linea.rfind("ser ", 0) == 0) {
+                    // Only a chip of the same driver: the interface stays.
+                    const Modelo *otro = BuscarModelo(linea.substr(4));
+                    if (otro && otro != modelo && std::strcmp(otro->crear()->Nombre(), chip->Nombre()) == 0) {
+                        EscribirArchivo(udc, "\n");
+                        chip = volverse(*otro);
+                        modelo = otro;
+                        EscribirArchivo(udc, controlador);
+                    }
+                }
                 canal.Decir("hecho " + linea);
             }
         }

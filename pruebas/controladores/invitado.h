@@ -21,8 +21,10 @@
 //   ttyUSB0       an FTDI adapter on xhci  Ftdi (serial number kSerieFtdi)
 //   ttyACM0       the kernel's serial gadget on its dummy controller, seen
 //                 through the channels Acm (the bytes) and Usbmon
-//   ttyUSB1..4    fake chips on FunctionFS: a CH340 on ch341, a CP2102, a
-//                 CP2101 and a CP2102N on cp210x          Ch341, Cp2102…
+//   ttyUSB1..3    fake chips on FunctionFS, one a driver: a CH340 on
+//                 ch341, a CP210x on cp210x (a CP2102, or a CP2101 or a
+//                 CP2102N when asked), a PL2303 on pl2303 (a TA, or a
+//                 legacy H)                              Ch341, Cp210x, Pl2303
 class Invitado
 {
 public:
@@ -49,9 +51,8 @@ public:
     Canal Acm;
     Canal Usbmon;
     AdaptadorFalso Ch341;
-    AdaptadorFalso Cp2102;
-    AdaptadorFalso Cp2101;
-    AdaptadorFalso Cp2102n;
+    AdaptadorFalso Cp210x;
+    AdaptadorFalso Pl2303;
     Monitor Qmp;
     std::unique_ptr<Traza> Eventos;
 

@@ -133,12 +133,18 @@ private Q_SLOTS:
     void lineaCp2101();
     void lineaCp2102n_data();
     void lineaCp2102n();
+    void lineaPl2303ta_data();
+    void lineaPl2303ta();
+    void lineaPl2303h_data();
+    void lineaPl2303h();
 
     void descripcionesDeLosPuertos();
     void equipoQueHabla_data();
     void equipoQueHabla();
     void desenchufarElAdaptador_data();
     void desenchufarElAdaptador();
+    void chipQueNoToma_data();
+    void chipQueNoToma();
     void equipoQueDejaDeLeer();
     void usuarioFueraDeDialout();
     void puertoDeOtroPrograma();
@@ -155,6 +161,9 @@ private:
     // The number of the technician's port whose description has `parte`
     // ("/dev/ttyACM0 ", "USB 1a86:7523"), or "0".
     QString PuertoDe(const QString &parte);
+    // The fake `chip` made `modelo` ("cp2101"), and the number of its port
+    // once the window lists it again.
+    QString Chip(AdaptadorFalso &chip, const QString &modelo);
     QByteArray Usbmon();
     bool Reenchufar();
 
@@ -190,6 +199,15 @@ void PruebaControladores::init()
         if (estado.value(u"vaciando"_s).toBool())
             estado = canal->Pedir(Orden(u"descartar"_s));
         QVERIFY(estado.value(u"configuracion"_s).toBool());
+        // The port of the case before let go of: pl2303's close sleeps 2 s
+        // at 1200 baud.
+        QVERIFY(QTest::qWaitFor(
+            [canal] {
+                return !canal->Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 100}})
+                            .value(u"soltando"_s)
+                            .toBool();
+            },
+            30000));
     }
     if (m_ftdiFuera)
         QVERIFY(Reenchufar());
@@ -288,6 +306,17 @@ QString PruebaControladores::PuertoDe(const QString &parte)
             return QString::number(i + 1);
     }
     return u"0"_s;
+}
+
+QString PruebaControladores::Chip(AdaptadorFalso &chip, const QString &modelo)
+{
+    const QString serie = u"\u2068TQX%1\u2069"_s.arg(chip.Nombre());
+    if (!chip.Ordenar(u"ser "_s + modelo))
+        return u"0"_s;
+    QString puerto = u"0"_s;
+    [[maybe_unused]] const bool listado
+        = QTest::qWaitFor([&] { return (puerto = PuertoDe(serie)) != u"0"; }, 30000);
+    return puerto;
 }
 
 QByteArray PruebaControladores::Usbmon()
@@ -428,15 +457,9 @@ void PruebaControladores::lineaCh341_data()
 void PruebaControladores::lineaCh341()
 {
     AdaptadorFalso &chip = m_invitado.Ch341;
-    ProbarLinea({PuertoDe(u"USB 1a86:7523"_s), [&chip] { chip.Marcar(); }, [&chip] { return chip.Tocado(); },
+    ProbarLinea({Chip(chip, u"ch341"_s), [&chip] { chip.Marcar(); }, [&chip] { return chip.Tocado(); },
                  [&chip] { return LineaCh341(chip.Pedidos()); },
                  [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 10000); }, 0.003});
-}
-
-// A fake CP210x's port, found by its serial number: all share one product.
-QString SerieDeChip(const QString &chip)
-{
-    return u"\u2068TQX%1\u2069"_s.arg(chip);
 }
 
 // The fake CP2102 on cp210x: SET_LINE_CTL and SET_BAUDRATE as the chip
@@ -460,9 +483,9 @@ void PruebaControladores::lineaCp2102_data()
 
 void PruebaControladores::lineaCp2102()
 {
-    AdaptadorFalso &chip = m_invitado.Cp2102;
-    ProbarLinea({PuertoDe(SerieDeChip(u"cp2102"_s)), [&chip] { chip.Marcar(); },
-                 [&chip] { return chip.Tocado(); }, [&chip] { return LineaCp210x(chip.Pedidos()); },
+    AdaptadorFalso &chip = m_invitado.Cp210x;
+    ProbarLinea({Chip(chip, u"cp2102"_s), [&chip] { chip.Marcar(); }, [&chip] { return chip.Tocado(); },
+                 [&chip] { return LineaCp210x(chip.Pedidos()); },
                  [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 10000); }, 0});
 }
 
@@ -485,9 +508,9 @@ void PruebaControladores::lineaCp2101_data()
 
 void PruebaControladores::lineaCp2101()
 {
-    AdaptadorFalso &chip = m_invitado.Cp2101;
-    ProbarLinea({PuertoDe(SerieDeChip(u"cp2101"_s)), [&chip] { chip.Marcar(); },
-                 [&chip] { return chip.Tocado(); }, [&chip] { return LineaCp210x(chip.Pedidos()); },
+    AdaptadorFalso &chip = m_invitado.Cp210x;
+    ProbarLinea({Chip(chip, u"cp2101"_s), [&chip] { chip.Marcar(); }, [&chip] { return chip.Tocado(); },
+                 [&chip] { return LineaCp210x(chip.Pedidos()); },
                  [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 10000); }, 0});
 }
 
@@ -506,9 +529,58 @@ void PruebaControladores::lineaCp2102n_data()
 
 void PruebaControladores::lineaCp2102n()
 {
-    AdaptadorFalso &chip = m_invitado.Cp2102n;
-    ProbarLinea({PuertoDe(SerieDeChip(u"cp2102n"_s)), [&chip] { chip.Marcar(); },
-                 [&chip] { return chip.Tocado(); }, [&chip] { return LineaCp210x(chip.Pedidos()); },
+    AdaptadorFalso &chip = m_invitado.Cp210x;
+    ProbarLinea({Chip(chip, u"cp2102n"_s), [&chip] { chip.Marcar(); }, [&chip] { return chip.Tocado(); },
+                 [&chip] { return LineaCp210x(chip.Pedidos()); },
+                 [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 10000); }, 0.003});
+}
+
+// The fake PL2303TA on pl2303: SET_LINE as the chip reads it. A speed of
+// the driver's table goes as it is, 128000 as the TA's divisor, which
+// makes it exactly; 5 data bits with CSTOPB go as 1.5 stop bits.
+void PruebaControladores::lineaPl2303ta_data()
+{
+    Columnas();
+    Llega({"1200", "8", "Ninguno", "1"}, u"1200 8N1"_s);
+    Llega({"2400", "7", "Par", "1"}, u"2400 7E1"_s);
+    Llega({"4800", "7", "Impar", "2"}, u"4800 7O2"_s);
+    Llega({"7200", "6", "Par", "1"}, u"7200 6E1"_s);
+    Llega({"9600", "6", "Ninguno", "2"}, u"9600 6N2"_s);
+    Llega({"14400", "5", "Ninguno", "1"}, u"14400 5N1"_s);
+    Llega({"19200", "5", "Impar", "1.5"}, u"19200 5O1.5"_s);
+    Rechaza("38400 5E2: pl2303 enviaría 1.5", {"38400", "5", "Par", "2"},
+            u"no puede enviar 2 bits de parada con 5 bits de datos: su controlador (pl2303) envía 1.5"_s,
+            true);
+    Llega({"57600", "8", "Par", "2"}, u"57600 8E2"_s);
+    Llega({"115200", "8", "Impar", "1"}, u"115200 8O1"_s);
+    Llega({"128000", "8", "Ninguno", "1"}, u"128000 8N1"_s);
+}
+
+void PruebaControladores::lineaPl2303ta()
+{
+    AdaptadorFalso &chip = m_invitado.Pl2303;
+    ProbarLinea({Chip(chip, u"pl2303ta"_s), [&chip] { chip.Marcar(); }, [&chip] { return chip.Tocado(); },
+                 [&chip] { return LineaPl2303(chip.Pedidos(), true); },
+                 [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 10000); }, 0});
+}
+
+// The fake PL2303H, of the older divisor: 128000 goes as the nearest it
+// makes, 128342, which the driver puts back in termios and TQX takes.
+void PruebaControladores::lineaPl2303h_data()
+{
+    Columnas();
+    Llega({"1200", "8", "Ninguno", "1"}, u"1200 8N1"_s);
+    Llega({"9600", "7", "Par", "2"}, u"9600 7E2"_s);
+    Llega({"19200", "5", "Impar", "1.5"}, u"19200 5O1.5"_s);
+    Llega({"115200", "8", "Impar", "1"}, u"115200 8O1"_s);
+    Llega({"128000", "8", "Ninguno", "1"}, u"128000 8N1"_s);
+}
+
+void PruebaControladores::lineaPl2303h()
+{
+    AdaptadorFalso &chip = m_invitado.Pl2303;
+    ProbarLinea({Chip(chip, u"pl2303h"_s), [&chip] { chip.Marcar(); }, [&chip] { return chip.Tocado(); },
+                 [&chip] { return LineaPl2303(chip.Pedidos(), false); },
                  [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 10000); }, 0.003});
 }
 
@@ -525,9 +597,8 @@ void PruebaControladores::descripcionesDeLosPuertos()
             QLatin1StringView(Invitado::kSerieFtdi)),
         // The fake chips' gadgets, as the guest's start-up names them.
         u"/dev/ttyUSB1 (\u2068TQX chip falso ch341\u2069, n.º de serie \u2068TQXch341\u2069, USB 1a86:7523)"_s,
-        u"/dev/ttyUSB2 (\u2068TQX chip falso cp2102\u2069, n.º de serie \u2068TQXcp2102\u2069, USB 10c4:ea60)"_s,
-        u"/dev/ttyUSB3 (\u2068TQX chip falso cp2101\u2069, n.º de serie \u2068TQXcp2101\u2069, USB 10c4:ea60)"_s,
-        u"/dev/ttyUSB4 (\u2068TQX chip falso cp2102n\u2069, n.º de serie \u2068TQXcp2102n\u2069, USB 10c4:ea60)"_s,
+        u"/dev/ttyUSB2 (\u2068TQX chip falso cp210x\u2069, n.º de serie \u2068TQXcp210x\u2069, USB 10c4:ea60)"_s,
+        u"/dev/ttyUSB3 (\u2068TQX chip falso pl2303\u2069, n.º de serie \u2068TQXpl2303\u2069, USB 067b:2303)"_s,
         // The kernel's serial gadget (drivers/usb/gadget/legacy/serial.c).
         u"/dev/ttyACM0 (\u2068Linux %1 with dummy_udc Gadget Serial v2.4\u2069, n.º de serie "
         u"\u2068TQXACM0\u2069, "
@@ -605,37 +676,54 @@ void PruebaControladores::equipoQueHabla()
     QVERIFY(tecnico.Pedir(Orden(u"configuracion"_s)).value(u"configuracion"_s).toBool());
 }
 
-// The FTDI adapter pulled out through QEMU's monitor, with the port open
-// and idle, while test pages are being written to it, or while the device
-// talks: one box, the window back at the lists, nothing spinning; plugged
-// back in, port 3 works again.
+// The adapter pulled out with the port open and idle, while test pages are
+// being written to it, or while the device talks: one box, the window back
+// at the lists, nothing spinning; plugged back in, the same port works
+// again. The FTDI adapter goes through QEMU's monitor; the fake CH340's
+// gadget is unbound from its controller.
 void PruebaControladores::desenchufarElAdaptador_data()
 {
+    QTest::addColumn<bool>("ch341"); // the fake CH340, or else the FTDI adapter
     QTest::addColumn<int>("paginas");
     QTest::addColumn<bool>("habla"); // the device sends meanwhile
-    QTest::newRow("con el puerto quieto") << 0 << false;
-    QTest::newRow("mientras escribe la página de prueba") << 200 << false;
-    QTest::newRow("mientras el equipo transmite") << 0 << true;
+    for (const bool ch341 : {false, true}) {
+        const char *adaptador = ch341 ? "CH340" : "FTDI";
+        QTest::addRow("%s con el puerto quieto", adaptador) << ch341 << 0 << false;
+        QTest::addRow("%s mientras escribe la página de prueba", adaptador) << ch341 << 200 << false;
+        QTest::addRow("%s mientras el equipo transmite", adaptador) << ch341 << 0 << true;
+    }
 }
 
 void PruebaControladores::desenchufarElAdaptador()
 {
+    QFETCH(bool, ch341);
     QFETCH(int, paginas);
     QFETCH(bool, habla);
     Canal &tecnico = m_invitado.Tecnico;
-    const QStringList linea{u"3"_s, u"9600"_s, u"8"_s, u"Ninguno"_s, u"1"_s};
+    AdaptadorFalso &chip = m_invitado.Ch341;
+    const QString puerto = ch341 ? Chip(chip, u"ch341"_s) : PuertoDe(u"USB 0403:6001"_s);
+    const QString dispositivo = ch341 ? u"/dev/ttyUSB1"_s : u"/dev/ttyUSB0"_s;
+    const QStringList linea{puerto, u"9600"_s, u"8"_s, u"Ninguno"_s, u"1"_s};
     QVERIFY(tecnico.Pedir(Elegir(linea)).value(u"abierto"_s).toBool());
     if (habla) {
-        m_invitado.Ftdi.Enviar(QByteArray("ST,GS,+  1.250kg\r\n").repeated(230));
+        const QByteArray pesos = QByteArray("ST,GS,+  1.250kg\r\n").repeated(230);
+        if (ch341)
+            QVERIFY(chip.Ordenar(u"hablar "_s + QString::fromLatin1(pesos.toHex())));
+        else
+            m_invitado.Ftdi.Enviar(pesos);
         QVERIFY(tecnico.Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 200}}).value(u"abierto"_s).toBool());
     }
 
     QStringList mensajes;
     if (paginas > 0)
         tecnico.Escribir({{u"orden"_s, u"probar"_s}, {u"veces"_s, paginas}});
-    QVERIFY(m_invitado.Qmp.Ejecutar(u"device_del"_s, {{u"id"_s, u"ftdi"_s}}).contains(u"return"_s));
-    QVERIFY(m_invitado.Qmp.Esperar(u"DEVICE_DELETED"_s, 30000));
-    m_ftdiFuera = true;
+    if (ch341) {
+        QVERIFY(chip.Ordenar(u"desenchufar"_s));
+    } else {
+        QVERIFY(m_invitado.Qmp.Ejecutar(u"device_del"_s, {{u"id"_s, u"ftdi"_s}}).contains(u"return"_s));
+        QVERIFY(m_invitado.Qmp.Esperar(u"DEVICE_DELETED"_s, 30000));
+        m_ftdiFuera = true;
+    }
     if (paginas > 0)
         mensajes << Mensajes(tecnico.Leer(120000));
     if (mensajes.isEmpty())
@@ -646,20 +734,89 @@ void PruebaControladores::desenchufarElAdaptador()
     // gone device would take most of them.
     const int procesador = ProcesadorEnReposo(tecnico, despues, mensajes);
     QCOMPARE(mensajes.size(), 1);
-    QVERIFY2(mensajes[0].startsWith(u"Se perdió la conexión con el puerto 3 (/dev/ttyUSB0)"_s),
+    QVERIFY2(mensajes[0].startsWith(
+                 u"Se perdió la conexión con el puerto %1 (%2)"_s.arg(puerto, dispositivo)),
              qPrintable(mensajes[0]));
     QVERIFY(despues.value(u"configuracion"_s).toBool());
     QVERIFY(!despues.value(u"abierto"_s).toBool());
     qInfo("procesador en 2 s tras desenchufar: %d ms", procesador);
     QVERIFY2(procesador < 200, qPrintable(u"%1 ms de procesador"_s.arg(procesador)));
-    m_invitado.Ftdi.LeerDisponible();
 
-    QVERIFY(Reenchufar());
+    if (ch341) {
+        QVERIFY(chip.Ordenar(u"enchufar"_s));
+        QCOMPARE(Chip(chip, u"ch341"_s), puerto);
+        chip.Llegada(0, 0);
+    } else {
+        m_invitado.Ftdi.LeerDisponible();
+        QVERIFY(Reenchufar());
+    }
     const QJsonObject otraVez = tecnico.Pedir(Elegir(linea));
     QVERIFY2(otraVez.value(u"abierto"_s).toBool(), qPrintable(Mensajes(otraVez).join(u'\n')));
     QVERIFY(Mensajes(tecnico.Pedir(Enviar(kComando))).isEmpty());
-    QCOMPARE(m_invitado.Ftdi.Leer(kBytes.size(), 10000).toHex(' '), kBytes.toHex(' '));
+    const QByteArray llegada
+        = ch341 ? chip.Llegada(kBytes.size(), 10000) : m_invitado.Ftdi.Leer(kBytes.size(), 10000);
+    QCOMPARE(llegada.toHex(' '), kBytes.toHex(' '));
     QVERIFY(tecnico.Pedir(Orden(u"configuracion"_s)).value(u"configuracion"_s).toBool());
+}
+
+// A chip that does not take a setting: the request is stalled. Where its
+// driver then puts the old line back in termios, TQX reads it and closes
+// the port; where the driver only logs it, the port opens on a line the
+// chip does not have, which nothing TQX can read tells.
+void PruebaControladores::chipQueNoToma_data()
+{
+    QTest::addColumn<QString>("chip"); // the gadget, and what it is made
+    QTest::addColumn<QString>("modelo");
+    QTest::addColumn<QString>("rechazo"); // "RR VVVV": request and value ("*": any)
+    QTest::addColumn<QString>("mensaje"); // empty: the port opens all the same
+    QTest::newRow("CH340: el control de línea")
+        << u"ch341"_s << u"ch341"_s << u"9a 2518"_s << u"no aceptó la configuración"_s;
+    QTest::newRow("CH340: el divisor")
+        << u"ch341"_s << u"ch341"_s << u"9a 1312"_s << u"no aceptó la configuración"_s;
+    QTest::newRow("CP2102: la velocidad")
+        << u"cp210x"_s << u"cp2102"_s << u"1e *"_s << u"no aceptó la configuración"_s;
+    QTest::newRow("CP2102: el control de línea, que no se sabe")
+        << u"cp210x"_s << u"cp2102"_s << u"03 *"_s << QString();
+    QTest::newRow("PL2303TA: la línea, que no se sabe")
+        << u"pl2303"_s << u"pl2303ta"_s << u"20 *"_s << QString();
+}
+
+void PruebaControladores::chipQueNoToma()
+{
+    QFETCH(QString, chip);
+    QFETCH(QString, modelo);
+    QFETCH(QString, rechazo);
+    QFETCH(QString, mensaje);
+    AdaptadorFalso &falso = chip == u"ch341" ? m_invitado.Ch341
+        : chip == u"cp210x"                  ? m_invitado.Cp210x
+                                             : m_invitado.Pl2303;
+    const QString puerto = Chip(falso, modelo);
+    auto aceptar = qScopeGuard([&falso] { QVERIFY(falso.Ordenar(u"aceptar"_s)); });
+    QVERIFY(falso.Ordenar(u"rechazar "_s + rechazo));
+    falso.Marcar();
+    // A line unlike any other case's, so that the driver does send it.
+    const QJsonObject eleccion
+        = m_invitado.Tecnico.Pedir(Elegir({puerto, u"2400"_s, u"6"_s, u"Impar"_s, u"2"_s}));
+    const QStringList mensajes = Mensajes(eleccion);
+    // The chip's log comes on its own channel, a moment after the window's
+    // answer.
+    QVERIFY2(QTest::qWaitFor(
+                 [&falso] {
+                     const QList<PedidoUsb> pedidos = falso.Nuevos();
+                     return std::any_of(pedidos.cbegin(), pedidos.cend(),
+                                        [](const PedidoUsb &pedido) { return pedido.rechazado; });
+                 },
+                 10000),
+             "el chip no rechazó nada");
+    if (mensaje.isEmpty()) {
+        QVERIFY2(mensajes.isEmpty(), qPrintable(mensajes.join(u'\n')));
+        QVERIFY(eleccion.value(u"abierto"_s).toBool());
+    } else {
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY2(mensajes[0].contains(mensaje), qPrintable(mensajes[0]));
+        QVERIFY(!eleccion.value(u"abierto"_s).toBool());
+    }
+    QVERIFY(m_invitado.Tecnico.Pedir(Orden(u"configuracion"_s)).value(u"configuracion"_s).toBool());
 }
 
 // The device at ttyS0 stops reading (nothing reads the far end of its
