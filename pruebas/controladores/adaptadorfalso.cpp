@@ -132,7 +132,9 @@ std::optional<LineaEmulada> LineaCp210x(const QList<PedidoUsb> &pedidos)
                         QStringList{u"1"_s, u"1.5"_s, u"2"_s}.value(*control & 0x0f, u"?"_s)};
 }
 
-std::optional<LineaEmulada> LineaPl2303(const QList<PedidoUsb> &pedidos, bool divisorTa)
+namespace {
+
+std::optional<LineaEmulada> LineaProlific(const QList<PedidoUsb> &pedidos, bool divisorTa)
 {
     QByteArray linea;
     for (const PedidoUsb &pedido : pedidos) {
@@ -159,4 +161,16 @@ std::optional<LineaEmulada> LineaPl2303(const QList<PedidoUsb> &pedidos, bool di
     }
     return LineaEmulada{int(velocidad + 0.5), QChar(u"NOEMS"[qMin<quint32>(byte(5), 4)]), int(byte(6)),
                         QStringList{u"1"_s, u"1.5"_s, u"2"_s}.value(int(byte(4)))};
+}
+
+} // namespace
+
+std::optional<LineaEmulada> LineaPl2303(const QList<PedidoUsb> &pedidos)
+{
+    return LineaProlific(pedidos, false);
+}
+
+std::optional<LineaEmulada> LineaPl2303Ta(const QList<PedidoUsb> &pedidos)
+{
+    return LineaProlific(pedidos, true);
 }

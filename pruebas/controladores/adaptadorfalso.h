@@ -73,5 +73,6 @@ std::optional<LineaEmulada> LineaCh341(const QList<PedidoUsb> &pedidos);
 std::optional<LineaEmulada> LineaCp210x(const QList<PedidoUsb> &pedidos);
 // The line that the pl2303 driver set on a fake PL2303: its last SET_LINE,
 // a CDC line coding whose speed is a divisor when its top byte is 0x80, in
-// the TA's layout when `divisorTa`.
-std::optional<LineaEmulada> LineaPl2303(const QList<PedidoUsb> &pedidos, bool divisorTa);
+// the layout of the H and HX, or of the TA and TB.
+std::optional<LineaEmulada> LineaPl2303(const QList<PedidoUsb> &pedidos);
+std::optional<LineaEmulada> LineaPl2303Ta(const QList<PedidoUsb> &pedidos);

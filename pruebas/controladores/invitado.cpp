@@ -116,8 +116,8 @@ Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &
                            u"-device"_s, ComoOpcion(AdaptadorFtdi()), u"-qmp"_s,
                            u"unix:%1/qmp,server=on,wait=off"_s.arg(carpeta), u"-trace"_s,
                            u"events=%1/eventos"_s.arg(carpeta), u"-D"_s, carpeta + u"/traza"_s};
-    for (const QString &nombre :
-         {u"tecnico"_s, u"otro"_s, u"ajeno"_s, u"acm"_s, u"usbmon"_s, u"ch341"_s, u"cp210x"_s, u"pl2303"_s})
+    for (const QString &nombre : {u"tecnico"_s, u"otro"_s, u"ajeno"_s, u"acm"_s, u"usbmon"_s, u"ch341"_s,
+                                  u"cp210x"_s, u"pl2303"_s, u"pl2303hx"_s})
         argumentos << u"-chardev"_s << socket(nombre) << u"-device"_s
                    << u"virtserialport,chardev=%1,name=tqx.%1"_s.arg(nombre);
     m_qemu.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -149,7 +149,7 @@ Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &
         return QString::fromUtf8(archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : "(nada)");
     };
     const std::pair<AdaptadorFalso *, QString> chips[]
-        = {{&Ch341, u"ch341"_s}, {&Cp210x, u"cp210x"_s}, {&Pl2303, u"pl2303"_s}};
+        = {{&Ch341, u"ch341"_s}, {&Cp210x, u"cp210x"_s}, {&Pl2303, u"pl2303"_s}, {&Pl2303hx, u"pl2303hx"_s}};
     for (const auto &[chip, nombre] : chips) {
         if (!chip->Conectar(carpeta + u"/"_s + nombre, 5000)) {
             *porque = u"QEMU no abrió el canal %1"_s.arg(nombre);

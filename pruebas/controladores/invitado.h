@@ -25,6 +25,7 @@
 //                 ch341, a CP210x on cp210x (a CP2102, or a CP2101 or a
 //                 CP2102N when asked), a PL2303 on pl2303 (a TA, or a
 //                 legacy H)                              Ch341, Cp210x, Pl2303
+//   ttyUSB4       a fake PL2303HX over USB/IP on vhci_hcd  Pl2303hx
 class Invitado
 {
 public:
@@ -53,6 +54,7 @@ public:
     AdaptadorFalso Ch341;
     AdaptadorFalso Cp210x;
     AdaptadorFalso Pl2303;
+    AdaptadorFalso Pl2303hx;
     Monitor Qmp;
     std::unique_ptr<Traza> Eventos;
 

@@ -44,7 +44,7 @@ PAQUETES_RAIZ="libqt6widgets6 libqt6test6 fonts-liberation xvfb xauth xdotool"
 # the kernel would ask for by name is named too: ext4's checksum and the
 # gadget's ACM function.
 MODULOS="virtio_pci virtio_blk virtio_console crc32c_generic ext4 xhci_pci usbserial ftdi_sio cdc_acm
-    dummy_hcd usb_f_acm g_serial usbmon configfs usb_f_fs ch341 cp210x pl2303"
+    dummy_hcd usb_f_acm g_serial usbmon configfs usb_f_fs ch341 cp210x pl2303 vhci-hcd"
 
 version() { apt-cache policy "$1" | awk '/Candidate:/ { print $2; exit }'; }
 

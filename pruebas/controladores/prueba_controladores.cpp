@@ -99,6 +99,23 @@ int ProcesadorEnReposo(Canal &canal, const QJsonObject &primera, QStringList &me
     return menor;
 }
 
+// Back to the lists, once what was sent has arrived: on a busy host the
+// driver's or the device's tail can outlast the window's first moment, and
+// the box of what is pending shows until it has gone.
+QJsonObject VolverALasListas(Canal &canal)
+{
+    QJsonObject estado = canal.Pedir(Orden(u"configuracion"_s));
+    QStringList mensajes = Mensajes(estado);
+    QDeadlineTimer plazo(60000);
+    while (!estado.value(u"configuracion"_s).toBool() && estado.value(u"vaciando"_s).toBool()
+           && !plazo.hasExpired()) {
+        estado = canal.Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 200}});
+        mensajes << Mensajes(estado);
+    }
+    estado.insert(u"todos"_s, QJsonArray::fromStringList(mensajes));
+    return estado;
+}
+
 } // namespace
 
 // How a family's table reads its port.
@@ -137,6 +154,8 @@ private Q_SLOTS:
     void lineaPl2303ta();
     void lineaPl2303h_data();
     void lineaPl2303h();
+    void lineaPl2303hx_data();
+    void lineaPl2303hx();
 
     void descripcionesDeLosPuertos();
     void equipoQueHabla_data();
@@ -164,6 +183,14 @@ private:
     // The fake `chip` made `modelo` ("cp2101"), and the number of its port
     // once the window lists it again.
     QString Chip(AdaptadorFalso &chip, const QString &modelo);
+    // How a family's table reads the fake chip made `modelo`: the requests
+    // its driver sent it, decoded by `linea`.
+    Familia FamiliaFalsa(const QString &modelo,
+                         std::optional<LineaEmulada> (*linea)(const QList<PedidoUsb> &), double tolerancia);
+    // The fake that is or can be `modelo`, and the number of its port as
+    // that chip.
+    AdaptadorFalso &Falso(const QString &modelo);
+    QString PuertoFalso(const QString &modelo);
     QByteArray Usbmon();
     bool Reenchufar();
 
@@ -292,8 +319,9 @@ void PruebaControladores::ProbarLinea(const Familia &familia)
              qPrintable(u"%1 baudios"_s.arg(emulada->velocidad)));
     QCOMPARE(emulada->Trama(), esperada[1]);
 
-    const QJsonObject vuelta = tecnico.Pedir(Orden(u"configuracion"_s));
-    QVERIFY(Mensajes(vuelta).isEmpty());
+    const QJsonObject vuelta = VolverALasListas(tecnico);
+    QVERIFY2(vuelta.value(u"todos"_s).toArray().isEmpty(),
+             qPrintable(vuelta.value(u"todos"_s).toVariant().toStringList().join(u'\n')));
     QVERIFY(vuelta.value(u"configuracion"_s).toBool());
 }
 
@@ -317,6 +345,38 @@ QString PruebaControladores::Chip(AdaptadorFalso &chip, const QString &modelo)
     [[maybe_unused]] const bool listado
         = QTest::qWaitFor([&] { return (puerto = PuertoDe(serie)) != u"0"; }, 30000);
     return puerto;
+}
+
+Familia PruebaControladores::FamiliaFalsa(const QString &modelo,
+                                          std::optional<LineaEmulada> (*linea)(const QList<PedidoUsb> &),
+                                          double tolerancia)
+{
+    AdaptadorFalso &chip = Falso(modelo);
+    return {PuertoFalso(modelo),
+            [&chip] { chip.Marcar(); },
+            [&chip] { return chip.Tocado(); },
+            [&chip, linea] { return linea(chip.Pedidos()); },
+            [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 10000); },
+            tolerancia};
+}
+
+AdaptadorFalso &PruebaControladores::Falso(const QString &modelo)
+{
+    if (modelo == u"pl2303hx")
+        return m_invitado.Pl2303hx;
+    if (modelo.startsWith(u"pl2303"))
+        return m_invitado.Pl2303;
+    if (modelo.startsWith(u"cp210"))
+        return m_invitado.Cp210x;
+    return m_invitado.Ch341;
+}
+
+QString PruebaControladores::PuertoFalso(const QString &modelo)
+{
+    // Over USB/IP the chip stays what it is.
+    if (modelo == u"pl2303hx")
+        return PuertoDe(u"\u2068TQXpl2303hx\u2069"_s);
+    return Chip(Falso(modelo), modelo);
 }
 
 QByteArray PruebaControladores::Usbmon()
@@ -456,10 +516,7 @@ void PruebaControladores::lineaCh341_data()
 
 void PruebaControladores::lineaCh341()
 {
-    AdaptadorFalso &chip = m_invitado.Ch341;
-    ProbarLinea({Chip(chip, u"ch341"_s), [&chip] { chip.Marcar(); }, [&chip] { return chip.Tocado(); },
-                 [&chip] { return LineaCh341(chip.Pedidos()); },
-                 [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 10000); }, 0.003});
+    ProbarLinea(FamiliaFalsa(u"ch341"_s, LineaCh341, 0.003));
 }
 
 // The fake CP2102 on cp210x: SET_LINE_CTL and SET_BAUDRATE as the chip
@@ -483,10 +540,7 @@ void PruebaControladores::lineaCp2102_data()
 
 void PruebaControladores::lineaCp2102()
 {
-    AdaptadorFalso &chip = m_invitado.Cp210x;
-    ProbarLinea({Chip(chip, u"cp2102"_s), [&chip] { chip.Marcar(); }, [&chip] { return chip.Tocado(); },
-                 [&chip] { return LineaCp210x(chip.Pedidos()); },
-                 [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 10000); }, 0});
+    ProbarLinea(FamiliaFalsa(u"cp2102"_s, LineaCp210x, 0));
 }
 
 // The fake CP2101, which has only 8 data bits and 1 stop bit: its driver
@@ -508,10 +562,7 @@ void PruebaControladores::lineaCp2101_data()
 
 void PruebaControladores::lineaCp2101()
 {
-    AdaptadorFalso &chip = m_invitado.Cp210x;
-    ProbarLinea({Chip(chip, u"cp2101"_s), [&chip] { chip.Marcar(); }, [&chip] { return chip.Tocado(); },
-                 [&chip] { return LineaCp210x(chip.Pedidos()); },
-                 [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 10000); }, 0});
+    ProbarLinea(FamiliaFalsa(u"cp2101"_s, LineaCp210x, 0));
 }
 
 // The fake CP2102N, whose driver sends and puts back in termios the speed
@@ -529,10 +580,7 @@ void PruebaControladores::lineaCp2102n_data()
 
 void PruebaControladores::lineaCp2102n()
 {
-    AdaptadorFalso &chip = m_invitado.Cp210x;
-    ProbarLinea({Chip(chip, u"cp2102n"_s), [&chip] { chip.Marcar(); }, [&chip] { return chip.Tocado(); },
-                 [&chip] { return LineaCp210x(chip.Pedidos()); },
-                 [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 10000); }, 0.003});
+    ProbarLinea(FamiliaFalsa(u"cp2102n"_s, LineaCp210x, 0.003));
 }
 
 // The fake PL2303TA on pl2303: SET_LINE as the chip reads it. A speed of
@@ -558,10 +606,7 @@ void PruebaControladores::lineaPl2303ta_data()
 
 void PruebaControladores::lineaPl2303ta()
 {
-    AdaptadorFalso &chip = m_invitado.Pl2303;
-    ProbarLinea({Chip(chip, u"pl2303ta"_s), [&chip] { chip.Marcar(); }, [&chip] { return chip.Tocado(); },
-                 [&chip] { return LineaPl2303(chip.Pedidos(), true); },
-                 [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 10000); }, 0});
+    ProbarLinea(FamiliaFalsa(u"pl2303ta"_s, LineaPl2303Ta, 0));
 }
 
 // The fake PL2303H, of the older divisor: 128000 goes as the nearest it
@@ -578,10 +623,18 @@ void PruebaControladores::lineaPl2303h_data()
 
 void PruebaControladores::lineaPl2303h()
 {
-    AdaptadorFalso &chip = m_invitado.Pl2303;
-    ProbarLinea({Chip(chip, u"pl2303h"_s), [&chip] { chip.Marcar(); }, [&chip] { return chip.Tocado(); },
-                 [&chip] { return LineaPl2303(chip.Pedidos(), false); },
-                 [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 10000); }, 0.003});
+    ProbarLinea(FamiliaFalsa(u"pl2303h"_s, LineaPl2303, 0.003));
+}
+
+// The fake PL2303HX, over USB/IP: the HX's divisor is the H's.
+void PruebaControladores::lineaPl2303hx_data()
+{
+    lineaPl2303h_data();
+}
+
+void PruebaControladores::lineaPl2303hx()
+{
+    ProbarLinea(FamiliaFalsa(u"pl2303hx"_s, LineaPl2303, 0.003));
 }
 
 // The descriptions in the open port list and the list of "No existe el puerto
@@ -599,6 +652,7 @@ void PruebaControladores::descripcionesDeLosPuertos()
         u"/dev/ttyUSB1 (\u2068TQX chip falso ch341\u2069, n.º de serie \u2068TQXch341\u2069, USB 1a86:7523)"_s,
         u"/dev/ttyUSB2 (\u2068TQX chip falso cp210x\u2069, n.º de serie \u2068TQXcp210x\u2069, USB 10c4:ea60)"_s,
         u"/dev/ttyUSB3 (\u2068TQX chip falso pl2303\u2069, n.º de serie \u2068TQXpl2303\u2069, USB 067b:2303)"_s,
+        u"/dev/ttyUSB4 (\u2068TQX chip falso pl2303hx\u2069, n.º de serie \u2068TQXpl2303hx\u2069, USB 067b:2303)"_s,
         // The kernel's serial gadget (drivers/usb/gadget/legacy/serial.c).
         u"/dev/ttyACM0 (\u2068Linux %1 with dummy_udc Gadget Serial v2.4\u2069, n.º de serie "
         u"\u2068TQXACM0\u2069, "
@@ -625,17 +679,22 @@ void PruebaControladores::descripcionesDeLosPuertos()
 // window is idle afterwards.
 void PruebaControladores::equipoQueHabla_data()
 {
-    QTest::addColumn<QString>("dispositivo");
-    QTest::newRow("8250 en ttyS0") << u"/dev/ttyS0 "_s;
-    QTest::newRow("ftdi_sio en ttyUSB0") << u"/dev/ttyUSB0 "_s;
-    QTest::newRow("cdc_acm en ttyACM0") << u"/dev/ttyACM0 "_s;
-    QTest::newRow("ch341 en un CH340 falso") << u"USB 1a86:7523"_s;
+    QTest::addColumn<QString>("dispositivo"); // in its description
+    QTest::addColumn<QString>("falso");       // or the fake chip it is
+    QTest::newRow("8250 en ttyS0") << u"/dev/ttyS0 "_s << QString();
+    QTest::newRow("ftdi_sio en ttyUSB0") << u"/dev/ttyUSB0 "_s << QString();
+    QTest::newRow("cdc_acm en ttyACM0") << u"/dev/ttyACM0 "_s << QString();
+    QTest::newRow("ch341 en un CH340 falso") << QString() << u"ch341"_s;
+    QTest::newRow("cp210x en un CP2102 falso") << QString() << u"cp2102"_s;
+    QTest::newRow("pl2303 en un PL2303TA falso") << QString() << u"pl2303ta"_s;
+    QTest::newRow("pl2303 en un PL2303HX falso, por USB/IP") << QString() << u"pl2303hx"_s;
 }
 
 void PruebaControladores::equipoQueHabla()
 {
     QFETCH(QString, dispositivo);
-    const QString puerto = PuertoDe(dispositivo);
+    QFETCH(QString, falso);
+    const QString puerto = falso.isEmpty() ? PuertoDe(dispositivo) : PuertoFalso(falso);
     std::function<void(const QByteArray &)> hablar;
     std::function<QByteArray(qsizetype)> llegada;
     // Whether the device's end has taken in all that the device sent.
@@ -643,11 +702,12 @@ void PruebaControladores::equipoQueHabla()
     if (dispositivo == u"/dev/ttyACM0 ") {
         hablar = [this](const QByteArray &bytes) { m_invitado.Acm.EnviarBytes(bytes); };
         llegada = [this](qsizetype cantidad) { return m_invitado.Acm.Bytes(cantidad, 60000); };
-    } else if (dispositivo == u"USB 1a86:7523") {
-        hablar = [this](const QByteArray &bytes) {
-            QVERIFY(m_invitado.Ch341.Ordenar(u"hablar "_s + QString::fromLatin1(bytes.toHex())));
+    } else if (!falso.isEmpty()) {
+        AdaptadorFalso &chip = Falso(falso);
+        hablar = [&chip](const QByteArray &bytes) {
+            QVERIFY(chip.Ordenar(u"hablar "_s + QString::fromLatin1(bytes.toHex())));
         };
-        llegada = [this](qsizetype cantidad) { return m_invitado.Ch341.Llegada(cantidad, 60000); };
+        llegada = [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 60000); };
     } else {
         TerminalPrueba &cable = dispositivo == u"/dev/ttyS0 " ? m_invitado.Serie0 : m_invitado.Ftdi;
         hablar = [&cable](const QByteArray &bytes) { cable.Enviar(bytes); };
@@ -673,41 +733,48 @@ void PruebaControladores::equipoQueHabla()
     QVERIFY(quieto.value(u"abierto"_s).toBool());
     qInfo("procesador en 2 s con el equipo quieto: %d ms", procesador);
     QVERIFY2(procesador < 200, qPrintable(u"%1 ms de procesador"_s.arg(procesador)));
-    QVERIFY(tecnico.Pedir(Orden(u"configuracion"_s)).value(u"configuracion"_s).toBool());
+    QVERIFY(VolverALasListas(tecnico).value(u"configuracion"_s).toBool());
 }
 
 // The adapter pulled out with the port open and idle, while test pages are
 // being written to it, or while the device talks: one box, the window back
 // at the lists, nothing spinning; plugged back in, the same port works
-// again. The FTDI adapter goes through QEMU's monitor; the fake CH340's
+// again. The FTDI adapter goes through QEMU's monitor; a fake chip's
 // gadget is unbound from its controller.
 void PruebaControladores::desenchufarElAdaptador_data()
 {
-    QTest::addColumn<bool>("ch341"); // the fake CH340, or else the FTDI adapter
+    QTest::addColumn<QString>("falso"); // the fake chip, or the FTDI adapter when empty
     QTest::addColumn<int>("paginas");
     QTest::addColumn<bool>("habla"); // the device sends meanwhile
-    for (const bool ch341 : {false, true}) {
-        const char *adaptador = ch341 ? "CH340" : "FTDI";
-        QTest::addRow("%s con el puerto quieto", adaptador) << ch341 << 0 << false;
-        QTest::addRow("%s mientras escribe la página de prueba", adaptador) << ch341 << 200 << false;
-        QTest::addRow("%s mientras el equipo transmite", adaptador) << ch341 << 0 << true;
+    for (const QString &falso : {QString(), u"ch341"_s, u"cp2102"_s, u"pl2303ta"_s}) {
+        const QByteArray adaptador = falso.isEmpty() ? "FTDI" : falso.toUpper().toLatin1();
+        QTest::addRow("%s con el puerto quieto", adaptador.constData()) << falso << 0 << false;
+        QTest::addRow("%s mientras escribe la página de prueba", adaptador.constData())
+            << falso << 200 << false;
+        QTest::addRow("%s mientras el equipo transmite", adaptador.constData()) << falso << 0 << true;
     }
 }
 
 void PruebaControladores::desenchufarElAdaptador()
 {
-    QFETCH(bool, ch341);
+    QFETCH(QString, falso);
     QFETCH(int, paginas);
     QFETCH(bool, habla);
     Canal &tecnico = m_invitado.Tecnico;
-    AdaptadorFalso &chip = m_invitado.Ch341;
-    const QString puerto = ch341 ? Chip(chip, u"ch341"_s) : PuertoDe(u"USB 0403:6001"_s);
-    const QString dispositivo = ch341 ? u"/dev/ttyUSB1"_s : u"/dev/ttyUSB0"_s;
+    const bool esFalso = !falso.isEmpty();
+    AdaptadorFalso &chip = Falso(falso);
+    const QString puerto = esFalso ? PuertoFalso(falso) : PuertoDe(u"USB 0403:6001"_s);
+    const QString dispositivo = m_invitado.Tecnico.Pedir(Orden(u"puertos"_s))
+                                    .value(u"descripciones"_s)
+                                    .toArray()
+                                    .at(puerto.toInt() - 1)
+                                    .toString()
+                                    .section(u' ', 0, 0);
     const QStringList linea{puerto, u"9600"_s, u"8"_s, u"Ninguno"_s, u"1"_s};
     QVERIFY(tecnico.Pedir(Elegir(linea)).value(u"abierto"_s).toBool());
     if (habla) {
         const QByteArray pesos = QByteArray("ST,GS,+  1.250kg\r\n").repeated(230);
-        if (ch341)
+        if (esFalso)
             QVERIFY(chip.Ordenar(u"hablar "_s + QString::fromLatin1(pesos.toHex())));
         else
             m_invitado.Ftdi.Enviar(pesos);
@@ -717,7 +784,7 @@ void PruebaControladores::desenchufarElAdaptador()
     QStringList mensajes;
     if (paginas > 0)
         tecnico.Escribir({{u"orden"_s, u"probar"_s}, {u"veces"_s, paginas}});
-    if (ch341) {
+    if (esFalso) {
         QVERIFY(chip.Ordenar(u"desenchufar"_s));
     } else {
         QVERIFY(m_invitado.Qmp.Ejecutar(u"device_del"_s, {{u"id"_s, u"ftdi"_s}}).contains(u"return"_s));
@@ -742,9 +809,9 @@ void PruebaControladores::desenchufarElAdaptador()
     qInfo("procesador en 2 s tras desenchufar: %d ms", procesador);
     QVERIFY2(procesador < 200, qPrintable(u"%1 ms de procesador"_s.arg(procesador)));
 
-    if (ch341) {
+    if (esFalso) {
         QVERIFY(chip.Ordenar(u"enchufar"_s));
-        QCOMPARE(Chip(chip, u"ch341"_s), puerto);
+        QCOMPARE(PuertoFalso(falso), puerto);
         chip.Llegada(0, 0);
     } else {
         m_invitado.Ftdi.LeerDisponible();
@@ -754,9 +821,9 @@ void PruebaControladores::desenchufarElAdaptador()
     QVERIFY2(otraVez.value(u"abierto"_s).toBool(), qPrintable(Mensajes(otraVez).join(u'\n')));
     QVERIFY(Mensajes(tecnico.Pedir(Enviar(kComando))).isEmpty());
     const QByteArray llegada
-        = ch341 ? chip.Llegada(kBytes.size(), 10000) : m_invitado.Ftdi.Leer(kBytes.size(), 10000);
+        = esFalso ? chip.Llegada(kBytes.size(), 10000) : m_invitado.Ftdi.Leer(kBytes.size(), 10000);
     QCOMPARE(llegada.toHex(' '), kBytes.toHex(' '));
-    QVERIFY(tecnico.Pedir(Orden(u"configuracion"_s)).value(u"configuracion"_s).toBool());
+    QVERIFY(VolverALasListas(tecnico).value(u"configuracion"_s).toBool());
 }
 
 // A chip that does not take a setting: the request is stalled. Where its
@@ -765,32 +832,24 @@ void PruebaControladores::desenchufarElAdaptador()
 // chip does not have, which nothing TQX can read tells.
 void PruebaControladores::chipQueNoToma_data()
 {
-    QTest::addColumn<QString>("chip"); // the gadget, and what it is made
-    QTest::addColumn<QString>("modelo");
+    QTest::addColumn<QString>("modelo");  // the fake chip, made that
     QTest::addColumn<QString>("rechazo"); // "RR VVVV": request and value ("*": any)
     QTest::addColumn<QString>("mensaje"); // empty: the port opens all the same
     QTest::newRow("CH340: el control de línea")
-        << u"ch341"_s << u"ch341"_s << u"9a 2518"_s << u"no aceptó la configuración"_s;
-    QTest::newRow("CH340: el divisor")
-        << u"ch341"_s << u"ch341"_s << u"9a 1312"_s << u"no aceptó la configuración"_s;
-    QTest::newRow("CP2102: la velocidad")
-        << u"cp210x"_s << u"cp2102"_s << u"1e *"_s << u"no aceptó la configuración"_s;
-    QTest::newRow("CP2102: el control de línea, que no se sabe")
-        << u"cp210x"_s << u"cp2102"_s << u"03 *"_s << QString();
-    QTest::newRow("PL2303TA: la línea, que no se sabe")
-        << u"pl2303"_s << u"pl2303ta"_s << u"20 *"_s << QString();
+        << u"ch341"_s << u"9a 2518"_s << u"no aceptó la configuración"_s;
+    QTest::newRow("CH340: el divisor") << u"ch341"_s << u"9a 1312"_s << u"no aceptó la configuración"_s;
+    QTest::newRow("CP2102: la velocidad") << u"cp2102"_s << u"1e *"_s << u"no aceptó la configuración"_s;
+    QTest::newRow("CP2102: el control de línea, que no se sabe") << u"cp2102"_s << u"03 *"_s << QString();
+    QTest::newRow("PL2303TA: la línea, que no se sabe") << u"pl2303ta"_s << u"20 *"_s << QString();
 }
 
 void PruebaControladores::chipQueNoToma()
 {
-    QFETCH(QString, chip);
     QFETCH(QString, modelo);
     QFETCH(QString, rechazo);
     QFETCH(QString, mensaje);
-    AdaptadorFalso &falso = chip == u"ch341" ? m_invitado.Ch341
-        : chip == u"cp210x"                  ? m_invitado.Cp210x
-                                             : m_invitado.Pl2303;
-    const QString puerto = Chip(falso, modelo);
+    AdaptadorFalso &falso = Falso(modelo);
+    const QString puerto = PuertoFalso(modelo);
     auto aceptar = qScopeGuard([&falso] { QVERIFY(falso.Ordenar(u"aceptar"_s)); });
     QVERIFY(falso.Ordenar(u"rechazar "_s + rechazo));
     falso.Marcar();
@@ -816,7 +875,7 @@ void PruebaControladores::chipQueNoToma()
         QVERIFY2(mensajes[0].contains(mensaje), qPrintable(mensajes[0]));
         QVERIFY(!eleccion.value(u"abierto"_s).toBool());
     }
-    QVERIFY(m_invitado.Tecnico.Pedir(Orden(u"configuracion"_s)).value(u"configuracion"_s).toBool());
+    QVERIFY(VolverALasListas(m_invitado.Tecnico).value(u"configuracion"_s).toBool());
 }
 
 // The device at ttyS0 stops reading (nothing reads the far end of its
@@ -893,7 +952,7 @@ void PruebaControladores::puertoDeOtroPrograma()
     QVERIFY(m_invitado.Otro.Pedir(Orden(u"configuracion"_s)).value(u"configuracion"_s).toBool());
     const QJsonObject despues = m_invitado.Tecnico.Pedir(Elegir(linea));
     QVERIFY2(despues.value(u"abierto"_s).toBool(), qPrintable(Mensajes(despues).join(u'\n')));
-    QVERIFY(m_invitado.Tecnico.Pedir(Orden(u"configuracion"_s)).value(u"configuracion"_s).toBool());
+    QVERIFY(VolverALasListas(m_invitado.Tecnico).value(u"configuracion"_s).toBool());
 }
 
 // tqx itself, as installed, under an X server in the guest, with only the
