@@ -159,7 +159,7 @@ private:
         Clic(u"BtnAceptarConfiguracion"_s);
         // The device closed a moment ago may still be being let go: the
         // window opens it once it is.
-        Hasta([this] { return m_ventana.Estado().PuertoAbierto || !m_mensajes.mensajes.isEmpty(); }, 5000);
+        Hasta([this] { return m_ventana.Estado().PuertoAbierto || !m_mensajes.mensajes.isEmpty(); }, 30000);
         return {};
     }
 

@@ -100,15 +100,14 @@ int ProcesadorEnReposo(Canal &canal, const QJsonObject &primera, QStringList &me
 }
 
 // Back to the lists, once what was sent has arrived: on a busy host the
-// driver's or the device's tail can outlast the window's first moment, and
-// the box of what is pending shows until it has gone.
+// driver's or the device's tail, and letting go of the device, can outlast
+// the window's first moment; the lists show once they are done.
 QJsonObject VolverALasListas(Canal &canal)
 {
     QJsonObject estado = canal.Pedir(Orden(u"configuracion"_s));
     QStringList mensajes = Mensajes(estado);
-    QDeadlineTimer plazo(60000);
-    while (!estado.value(u"configuracion"_s).toBool() && estado.value(u"vaciando"_s).toBool()
-           && !plazo.hasExpired()) {
+    QDeadlineTimer plazo(120000);
+    while (!estado.value(u"configuracion"_s).toBool() && !plazo.hasExpired()) {
         estado = canal.Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 200}});
         mensajes << Mensajes(estado);
     }
