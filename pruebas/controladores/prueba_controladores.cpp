@@ -108,7 +108,16 @@ QJsonObject VolverALasListas(Canal &canal)
     QStringList mensajes = Mensajes(estado);
     QDeadlineTimer plazo(120000);
     while (!estado.value(u"configuracion"_s).toBool() && !plazo.hasExpired()) {
-        estado = canal.Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 200}});
+        // Open, and neither sending the rest nor letting go: the menu did
+        // not get the keys, as happens to an emulated guest's offscreen
+        // window on a loaded host. The technician presses them again.
+        if (estado.value(u"abierto"_s).toBool() && !estado.value(u"vaciando"_s).toBool()
+            && !estado.value(u"soltando"_s).toBool()) {
+            qInfo("«Configuración» otra vez: la ventana seguía con el puerto abierto");
+            estado = canal.Pedir(Orden(u"configuracion"_s));
+        } else {
+            estado = canal.Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 200}});
+        }
         mensajes << Mensajes(estado);
     }
     estado.insert(u"todos"_s, QJsonArray::fromStringList(mensajes));
@@ -321,7 +330,10 @@ void PruebaControladores::ProbarLinea(const Familia &familia)
     const QJsonObject vuelta = VolverALasListas(tecnico);
     QVERIFY2(vuelta.value(u"todos"_s).toArray().isEmpty(),
              qPrintable(vuelta.value(u"todos"_s).toVariant().toStringList().join(u'\n')));
-    QVERIFY(vuelta.value(u"configuracion"_s).toBool());
+    QVERIFY2(vuelta.value(u"configuracion"_s).toBool(),
+             qPrintable(u"abierto %1, vaciando %2, soltando %3"_s.arg(vuelta.value(u"abierto"_s).toBool())
+                            .arg(vuelta.value(u"vaciando"_s).toBool())
+                            .arg(vuelta.value(u"soltando"_s).toBool())));
 }
 
 QString PruebaControladores::PuertoDe(const QString &parte)
