@@ -176,6 +176,30 @@ int CorrerFunctionFs(const Modelo &modelo, Canal &canal, const std::string &func
     });
 
     Rechazos rechazos;
+    // This transport's own orders; whether it took `linea`.
+    const auto ordenar = [&](const std::string &linea) {
+        if (linea.rfind("hablar ", 0) == 0) {
+            cola.Poner(DeHex(linea.substr(7)));
+        } else if (linea == "desenchufar") {
+            EscribirArchivo(archivoUdc, "\n");
+        } else if (linea == "enchufar") {
+            EscribirArchivo(archivoUdc, udc);
+        } else if (linea.rfind("ser ", 0) == 0) {
+            // Only a chip of the same driver: the interface stays.
+            const Modelo *otro = BuscarModelo(linea.substr(4));
+            if (!otro || std::strcmp(otro->crear()->Nombre(), chip->Nombre()) != 0)
+                return false;
+            if (otro != actual) {
+                EscribirArchivo(archivoUdc, "\n");
+                chip = volverse(*otro);
+                actual = otro;
+                EscribirArchivo(archivoUdc, udc);
+            }
+        } else {
+            return false;
+        }
+        return true;
+    };
 
     if (!EscribirArchivo(archivoUdc, udc)) {
         std::perror("chipfalso: UDC");
@@ -188,29 +212,8 @@ int CorrerFunctionFs(const Modelo &modelo, Canal &canal, const std::string &func
         if (poll(vigilados, 2, -1) < 0)
             continue;
         if (vigilados[1].revents & POLLIN) {
-            for (const std::string &linea : canal.Leer()) {
-                if (rechazos.Ordenar(linea)) {
-                } else if (linea.rfind("hablar ", 0) == 0) {
-                    cola.Poner(DeHex(linea.substr(7)));
-                } else if (linea == "desenchufar") {
-                    EscribirArchivo(archivoUdc, "\n");
-                } else if (linea == "enchufar") {
-                    EscribirArchivo(archivoUdc, udc);
-                } else if (linea.rfind("ser ", 0) == 0) {
-                    // Only a chip of the same driver: the interface stays.
-                    const Modelo *otro = BuscarModelo(linea.substr(4));
-                    if (otro && otro != actual && std::strcmp(otro->crear()->Nombre(), chip->Nombre()) == 0) {
-                        EscribirArchivo(archivoUdc, "\n");
-                        chip = volverse(*otro);
-                        actual = otro;
-                        EscribirArchivo(archivoUdc, udc);
-                    }
-                } else {
-                    canal.Decir("no " + linea);
-                    continue;
-                }
-                canal.Decir("hecho " + linea);
-            }
+            for (const std::string &linea : canal.Leer())
+                canal.Decir((rechazos.Ordenar(linea) || ordenar(linea) ? "hecho " : "no ") + linea);
         }
         if (!(vigilados[0].revents & POLLIN))
             continue;

@@ -217,16 +217,14 @@ int CorrerUsbip(const Modelo &modelo, Canal &canal, std::uint16_t vendedor, std:
             continue;
         if (vigilados[1].revents & POLLIN) {
             for (const std::string &linea : canal.Leer()) {
-                if (rechazos.Ordenar(linea)) {
-                } else if (linea.rfind("hablar ", 0) == 0) {
+                // Of this transport's own, only bytes to send.
+                const bool hablar = linea.rfind("hablar ", 0) == 0;
+                if (hablar) {
                     const Bytes bytes = DeHex(linea.substr(7));
                     porEnviar.insert(porEnviar.end(), bytes.begin(), bytes.end());
                     entregar();
-                } else {
-                    canal.Decir("no " + linea);
-                    continue;
                 }
-                canal.Decir("hecho " + linea);
+                canal.Decir((hablar || rechazos.Ordenar(linea) ? "hecho " : "no ") + linea);
             }
         }
         if (!(vigilados[0].revents & (POLLIN | POLLHUP)))
