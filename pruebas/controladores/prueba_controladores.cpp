@@ -99,6 +99,18 @@ int ProcesadorEnReposo(Canal &canal, const QJsonObject &primera, QStringList &me
     return menor;
 }
 
+// Whether the device's end of the cable takes in all that the device sent:
+// waited on for as long as it keeps taking some, since a loaded host slows
+// the emulated adapter but a stalled one takes nothing for half a minute.
+bool Callado(const std::function<qsizetype()> &pendiente)
+{
+    for (qsizetype antes = pendiente(); antes > 0; antes = pendiente()) {
+        if (!QTest::qWaitFor([&] { return pendiente() < antes; }, 30000))
+            return false;
+    }
+    return true;
+}
+
 // Back to the lists, once what was sent has arrived: on a busy host the
 // driver's or the device's tail, and letting go of the device, can outlast
 // the window's first moment; the lists show once they are done.
@@ -708,8 +720,8 @@ void PruebaControladores::equipoQueHabla()
     const QString puerto = falso.isEmpty() ? PuertoDe(dispositivo) : PuertoFalso(falso);
     std::function<void(const QByteArray &)> hablar;
     std::function<QByteArray(qsizetype)> llegada;
-    // Whether the device's end has taken in all that the device sent.
-    std::function<bool()> callado = [] { return true; };
+    // What the device sent that its end of the cable has not taken in yet.
+    std::function<qsizetype()> pendiente = [] { return qsizetype(0); };
     if (dispositivo == u"/dev/ttyACM0 ") {
         hablar = [this](const QByteArray &bytes) { m_invitado.Acm.EnviarBytes(bytes); };
         llegada = [this](qsizetype cantidad) { return m_invitado.Acm.Bytes(cantidad, 60000); };
@@ -723,7 +735,7 @@ void PruebaControladores::equipoQueHabla()
         TerminalPrueba &cable = dispositivo == u"/dev/ttyS0 " ? m_invitado.Serie0 : m_invitado.Ftdi;
         hablar = [&cable](const QByteArray &bytes) { cable.Enviar(bytes); };
         llegada = [&cable](qsizetype cantidad) { return cable.Leer(cantidad, 60000); };
-        callado = [&cable] { return cable.SinLeer() == 0; };
+        pendiente = [&cable] { return cable.SinLeer(); };
     }
     Canal &tecnico = m_invitado.Tecnico;
     const QJsonObject eleccion = tecnico.Pedir(Elegir({puerto, u"9600"_s, u"8"_s, u"Ninguno"_s, u"1"_s}));
@@ -736,7 +748,7 @@ void PruebaControladores::equipoQueHabla()
     QCOMPARE(llegada(kBytes.size() * 20).toHex(' '), kBytes.repeated(20).toHex(' '));
     // Once the emulated UART or adapter has taken the last frame, the window
     // has nothing to do.
-    QTRY_VERIFY_WITH_TIMEOUT(callado(), 60000);
+    QVERIFY2(Callado(pendiente), qPrintable(u"quedan %1 bytes en el cable"_s.arg(pendiente())));
     const QJsonObject quieto = tecnico.Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 2000}});
     QStringList mensajes = Mensajes(quieto);
     const int procesador = ProcesadorEnReposo(tecnico, quieto, mensajes);
