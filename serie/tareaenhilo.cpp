@@ -3,10 +3,13 @@
 
 #include "tareaenhilo.h"
 
+#include <QTimer>
+
 #include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 
 SinSenales::SinSenales()
@@ -32,8 +35,8 @@ void TareaEnHilo::Preparar()
 
 TareaEnHilo::~TareaEnHilo()
 {
-    if (m_hilo.joinable())
-        m_hilo.join();
+    if (m_vivo)
+        ::pthread_join(m_hilo, nullptr);
 }
 
 void TareaEnHilo::Avisar(int aviso)
@@ -48,7 +51,17 @@ void TareaEnHilo::Recoger()
     if (::read(m_aviso.Numero(), &cuenta, sizeof cuenta) != sizeof cuenta)
         return;
     m_notificador->setEnabled(false);
-    if (m_hilo.joinable())
-        m_hilo.join();
+    Unir();
+}
+
+void TareaEnHilo::Unir()
+{
+    if (m_vivo) {
+        if (::pthread_tryjoin_np(m_hilo, nullptr) == EBUSY) {
+            QTimer::singleShot(1, this, &TareaEnHilo::Unir);
+            return;
+        }
+        m_vivo = false;
+    }
     Q_EMIT Terminada();
 }

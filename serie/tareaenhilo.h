@@ -8,11 +8,10 @@
 #include <QObject>
 #include <QSocketNotifier>
 
+#include <pthread.h>
 #include <signal.h>
 
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 // While it lives, the calling thread takes no asynchronous signal, and
@@ -35,7 +34,9 @@ private:
 // it is made, joined when the work ends or, at the latest, when the object
 // goes. The thread takes no signal. It tells its end by writing to an
 // eventfd that the owner's event loop reads, so that it shares no lock with
-// the owner's thread; Terminada() then comes there, the thread joined.
+// the owner's thread; Terminada() then comes there, the thread joined. The
+// thread still runs a moment after it wrote (its own exit): the owner joins
+// it only once it is gone, and never waits for it but at its own end.
 class TareaEnHilo : public QObject
 {
     Q_OBJECT
@@ -51,13 +52,16 @@ public:
             trabajo();
             Avisar(aviso);
         };
-        try {
-            const SinSenales sinSenales;
-            m_hilo = std::thread(std::move(hilo));
-        } catch (const std::system_error &) {
+        using Hilo = decltype(hilo);
+        auto tarea = std::make_unique<Hilo>(std::move(hilo));
+        const SinSenales sinSenales;
+        if (::pthread_create(&m_hilo, nullptr, &Correr<Hilo>, tarea.get()) == 0) {
+            tarea.release();
+            m_vivo = true;
+        } else {
             // No thread to be had: the work is done here, late, but nothing
             // it holds is kept.
-            hilo();
+            (*tarea)();
         }
     }
     ~TareaEnHilo() override;
@@ -68,11 +72,22 @@ Q_SIGNALS:
     void Terminada();
 
 private:
+    template <typename Hilo>
+    static void *Correr(void *tarea)
+    {
+        const std::unique_ptr<Hilo> propia(static_cast<Hilo *>(tarea));
+        (*propia)();
+        return nullptr;
+    }
     void Preparar();
     static void Avisar(int aviso);
     void Recoger();
+    // Joins the thread if it is gone, and then says so; if not, looks again
+    // in a moment.
+    void Unir();
 
     Descriptor m_aviso;
     std::unique_ptr<QSocketNotifier> m_notificador;
-    std::thread m_hilo;
+    pthread_t m_hilo{};
+    bool m_vivo = false; // started and not yet joined
 };
