@@ -148,6 +148,8 @@ Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &
         QFile archivo(carpeta + u"/consola"_s);
         return QString::fromUtf8(archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : "(nada)");
     };
+    // A booting guest is given minutes: under emulation on a loaded host
+    // its start-up is slow, and a hung one ends at ctest's limit.
     const std::pair<AdaptadorFalso *, QString> chips[]
         = {{&Ch341, u"ch341"_s}, {&Cp210x, u"cp210x"_s}, {&Pl2303, u"pl2303"_s}, {&Pl2303hx, u"pl2303hx"_s}};
     for (const auto &[chip, nombre] : chips) {
@@ -157,14 +159,14 @@ Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &
         }
     }
     for (const auto &[chip, nombre] : chips) {
-        if (!chip->Listo(180000)) {
+        if (!chip->Listo(600000)) {
             *porque = u"el chip falso %1 no se enchufó en el invitado; su consola dice:\n%2"_s.arg(nombre,
                                                                                                    consola());
             return Resultado::Fallo;
         }
     }
     for (Canal *canal : {&Tecnico, &Otro, &Ajeno}) {
-        if (!canal->Leer(180000).value(u"listo"_s).toBool()) {
+        if (!canal->Leer(600000).value(u"listo"_s).toBool()) {
             *porque = u"una ventana no apareció en el invitado; su consola dice:\n%1"_s.arg(consola());
             return Resultado::Fallo;
         }
