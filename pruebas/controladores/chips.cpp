@@ -63,8 +63,8 @@ private:
     std::map<unsigned, std::uint8_t> m_registros;
 };
 
-// Silicon Labs' CP210x, as drivers/usb/serial/cp210x.c and the chips'
-// interface specification (Silicon Labs AN571) have it: requests to the
+// Silicon Labs' CP210x, as drivers/usb/serial/cp210x.c and Silicon Labs'
+// application note AN571 for its chips have it: requests to the
 // interface, the line control in SET_LINE_CTL's wValue and the speed as a
 // 32-bit number in SET_BAUDRATE's data; the part number answers a vendor
 // request to the device (0xff, wValue 0x370b).
