@@ -83,6 +83,10 @@ PAQUETES_PRUEBAS="$PAQUETES_ESCRITORIO weston adwaita-qt6 qt6-gtk-platformtheme 
 # check it.
 PAQUETES_PAQUETE="$(paquetes_de control Build-Depends)$(paquetes_de tests/control Depends)build-essential
     dpkg-dev lintian file desktop-file-utils appstream man-db mandoc"
+# What a blind user hears: Orca, with a speech server, a window manager, an
+# X server, a D-Bus session with its accessibility bus, and the keys sent
+# through the X server's test extension.
+PAQUETES_LECTOR="orca speech-dispatcher metacity xvfb xauth dbus-daemon at-spi2-core python3-xlib locales util-linux"
 # libFuzzer comes with clang's runtime.
 PAQUETES_FUZZ="clang libclang-rt-dev"
 # The real-driver tests boot a Debian guest under QEMU, with a busybox
@@ -199,6 +203,6 @@ instalar_faltantes() {
 if [ "$(basename "$0")" = dependencias.sh ]; then
     set -eu
     # shellcheck disable=SC2086
-    instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PRUEBAS $PAQUETES_PAQUETE $PAQUETES_FUZZ $PAQUETES_MAQUINA \
-        $PAQUETES_OTRA_VERSION
+    instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PRUEBAS $PAQUETES_LECTOR $PAQUETES_PAQUETE $PAQUETES_FUZZ \
+        $PAQUETES_MAQUINA $PAQUETES_OTRA_VERSION
 fi

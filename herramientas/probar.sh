@@ -14,8 +14,8 @@ raiz=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=herramientas/dependencias.sh
 . "$raiz/herramientas/dependencias.sh"
 # shellcheck disable=SC2086
-instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PRUEBAS $PAQUETES_PAQUETE $PAQUETES_FUZZ $PAQUETES_MAQUINA \
-    $PAQUETES_OTRA_VERSION
+instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PRUEBAS $PAQUETES_LECTOR $PAQUETES_PAQUETE $PAQUETES_FUZZ \
+    $PAQUETES_MAQUINA $PAQUETES_OTRA_VERSION
 
 nucleos=$(nproc)
 resumen=$(mktemp)
@@ -89,7 +89,7 @@ probar() {
     carpeta="$raiz/construccion/$2"
     shift 2
     if cmake -S "$raiz" -B "$carpeta" -DTQX_WERROR=ON "$@" && cmake --build "$carpeta" --parallel "$nucleos"; then
-        correr "$nombre" "$carpeta" ctest.xml -LE maquina
+        correr "$nombre" "$carpeta" ctest.xml -LE 'maquina|lector'
     else
         echo "FALLÓ ($nombre): no compila" >>"$resumen"
         fallidas=$((fallidas + 1))
@@ -120,6 +120,14 @@ if command -v clang++ >/dev/null 2>&1; then
 else
     echo "OMITIDA (fuzz): no está clang++, no se compilan los objetivos de libFuzzer" >>"$resumen"
     omitidas=$((omitidas + 1))
+fi
+
+# Orca reads the window built by the first, in a desktop session of its own.
+if [ -x "$raiz/construccion/pruebas/pruebas/tqx-lector" ]; then
+    correr lector "$raiz/construccion/pruebas" ctest-lector.xml -L lector
+else
+    echo "FALLÓ (lector): no se compiló" >>"$resumen"
+    fallidas=$((fallidas + 1))
 fi
 
 # The virtual machine's run, with the program built by the first; the guest

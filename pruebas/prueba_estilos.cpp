@@ -87,11 +87,16 @@ QString Texto(QWidget *control)
 // start, as a list shows its items.
 QImage Tinta(QLineEdit *edicion, const QString &texto)
 {
+    // Empty, a list's edit box shows its initial text: the ink of `texto`
+    // is measured against a box that shows nothing.
+    const QString guia = edicion->placeholderText();
+    edicion->setPlaceholderText(QString());
     edicion->setText(QString());
     const QImage vacia = edicion->grab().toImage();
     edicion->setText(texto);
     edicion->setCursorPosition(0);
     const QImage llena = edicion->grab().toImage();
+    edicion->setPlaceholderText(guia);
     QRect caja;
     for (int y = 0; y < llena.height(); ++y) {
         for (int x = 0; x < llena.width(); ++x) {
@@ -234,6 +239,8 @@ QStringList Cortados(QWidget *ventana)
         } else if (auto *lista = qobject_cast<QComboBox *>(control)) {
             QLineEdit *edicion = lista->lineEdit();
             QStringList textos{lista->currentText()};
+            if (edicion)
+                textos << edicion->placeholderText();
             for (int i = 0; i < lista->count(); ++i)
                 textos << lista->itemText(i);
             for (const QString &texto : textos) {

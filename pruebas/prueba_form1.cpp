@@ -7,6 +7,7 @@
 
 #include "ventanaprueba.h"
 #include "ventana/form2.h"
+#include "ventana/listaeditable.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -277,7 +278,7 @@ void PruebaForm1::dejarLaListaMuestraLoElegido()
         QVERIFY(QApplication::focusWidget() != combo);
 
     QCOMPARE(combo->currentIndex(), enVigor);
-    QCOMPARE(combo->currentText(), mostrado);
+    QCOMPARE(qobject_cast<ListaEditable *>(combo)->TextoMostrado(), mostrado);
     const QList<std::pair<QString, qint16 ParametrosSerie::*>>
         campos{{u"CmbPuerto"_s, &ParametrosSerie::Puerto},
                {u"CmbVelocidad"_s, &ParametrosSerie::Velocidad},
@@ -307,7 +308,8 @@ void PruebaForm1::textoTecleadoYAceptar()
     QCOMPARE(m_mensajes->mensajes,
              (QList<Mensaje>{{u"No se configuro el BitParada"_s, u"Error BitParada"_s}}));
     QVERIFY(EnEstadoConfiguracion());
-    QCOMPARE(parada->currentText(), u"Bits de parada"_s);
+    QCOMPARE(qobject_cast<ListaEditable *>(parada)->TextoMostrado(), u"Bits de parada"_s);
+    QVERIFY(parada->currentText().isEmpty());
 }
 
 void PruebaForm1::dispositivoDeCadaPuerto()
@@ -414,7 +416,7 @@ void PruebaForm1::puertoQueNoAbreYReintento()
         QCOMPARE(Lista(lista)->currentIndex(), -1);
         QVERIFY(Lista(lista)->count() > 0 && Lista(lista)->count() < 12);
     }
-    QCOMPARE(Lista("CmbPuerto")->currentText(), u"Puerto"_s);
+    QCOMPARE(qobject_cast<ListaEditable *>(Lista("CmbPuerto"))->TextoMostrado(), u"Puerto"_s);
     QCOMPARE(m_ventana->Estado().Parametros.Velocidad, qint16(0));
 
     Configurar(0);
@@ -428,7 +430,7 @@ void PruebaForm1::configuracionYVuelta()
     Preparar(u"27 64"_s);
     QTest::keyClick(m_ventana.get(), Qt::Key_C, Qt::AltModifier);
     QVERIFY(EnEstadoConfiguracion());
-    QCOMPARE(Lista("CmbVelocidad")->currentText(), u"Velocidad"_s);
+    QCOMPARE(qobject_cast<ListaEditable *>(Lista("CmbVelocidad"))->TextoMostrado(), u"Velocidad"_s);
     QCOMPARE(m_ventana->Estado().Parametros.Puerto, qint16(0));
 
     Configurar(1, 6);
@@ -558,11 +560,16 @@ void PruebaForm1::etiquetaRojaParaUnLector()
     // purpose, not only the eye and a mouse tooltip.
     ConUnComando();
     QAccessibleInterface *etiqueta = QAccessible::queryAccessibleInterface(Control<QLabel>("LblComando"));
-    QCOMPARE(etiqueta->text(QAccessible::Description), u"^[@ (1B 40 en hexadecimal)"_s);
-    QCOMPARE(etiqueta->text(QAccessible::Name), u"Comando a enviar"_s);
+    QAccessibleInterface *enviar = QAccessible::queryAccessibleInterface(Boton("BtnEnviar"));
+    QCOMPARE(etiqueta->role(), QAccessible::Notification);
+    QCOMPARE(etiqueta->text(QAccessible::Name), u"^[@"_s);
+    QCOMPARE(etiqueta->text(QAccessible::Description), u"1B 40 en hexadecimal"_s);
+    QCOMPARE(enviar->text(QAccessible::Description), u"Comando a enviar: ^[@, 1B 40 en hexadecimal"_s);
     QCOMPARE(Control<QLabel>("LblComando")->toolTip(), u"1B 40"_s);
     Clic("BtnCancelar");
+    QCOMPARE(etiqueta->text(QAccessible::Name), u"ninguno"_s);
     QVERIFY(etiqueta->text(QAccessible::Description).isEmpty());
+    QVERIFY(enviar->text(QAccessible::Description).isEmpty());
 }
 
 QTEST_MAIN(PruebaForm1)

@@ -4,6 +4,7 @@
 #include "ventanaprueba.h"
 
 #include "ventana/arranque/traduccionqt.h"
+#include "ventana/listaeditable.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -108,13 +109,13 @@ QString VentanaPrueba::ListasComoAlEmpezar() const
                                                      {"CmbBitParada", 3}};
     const QStringList textos{"Puerto", "Velocidad", "Bits de datos", "Paridad", "Bits de parada"};
     for (qsizetype i = 0; i < listas.size(); ++i) {
-        QComboBox *lista = Lista(listas[i].first);
+        auto *lista = qobject_cast<ListaEditable *>(Lista(listas[i].first));
         if (lista->count() != listas[i].second || lista->currentIndex() != -1
-            || lista->currentText() != textos[i])
+            || lista->TextoMostrado() != textos[i])
             return u"%1: %2 elementos, el %3 elegido, «%4»"_s.arg(QLatin1StringView(listas[i].first))
                 .arg(lista->count())
                 .arg(lista->currentIndex())
-                .arg(lista->currentText());
+                .arg(lista->TextoMostrado());
     }
     return {};
 }

@@ -3,6 +3,7 @@
 
 #include "controles.h"
 
+#include "etiquetaaviso.h"
 #include "listaeditable.h"
 #include "listapuertos.h"
 

@@ -8,6 +8,7 @@
 // The main window's controls, in the groups that the procedures of
 // Funciones show, hide and fill. Form1 owns them; each is named as its member.
 
+class EtiquetaAviso;
 class ListaEditable;
 class ListaPuertos;
 class QAction;
@@ -39,7 +40,7 @@ struct GrupoComando {
     QPushButton *BtnAceptar;
     QPushButton *BtnCancelar;
     QLabel *LblComandoEnviar;
-    QLabel *LblComando;
+    EtiquetaAviso *LblComando;
     QPushButton *BtnEnviar;
     QGroupBox *FrmModo;
     QRadioButton *OptDecimal;

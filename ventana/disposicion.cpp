@@ -3,6 +3,7 @@
 
 #include "disposicion.h"
 
+#include "etiquetaaviso.h"
 #include "listaeditable.h"
 #include "listapuertos.h"
 #include "ventana/estilo/fuentes.h"
@@ -74,9 +75,9 @@ QLabel *Leyenda(QWidget *padre, const char *nombre, const char *texto, const Lug
 }
 
 // The red label that shows the pending command.
-QLabel *EtiquetaComando(QWidget *padre, const char *nombre, const Lugar &lugar)
+EtiquetaAviso *EtiquetaComando(QWidget *padre, const char *nombre, const Lugar &lugar)
 {
-    auto *etiqueta = Nuevo<QLabel>(padre, nombre, lugar);
+    auto *etiqueta = Nuevo<EtiquetaAviso>(padre, nombre, lugar);
     // What the user typed is shown as it is, never read as markup.
     etiqueta->setTextFormat(Qt::PlainText);
     etiqueta->setFont(FuenteSans(8.25, true));
@@ -140,8 +141,17 @@ ControlesForm1 CrearControlesForm1(QWidget *area)
     cm.LblComando = EtiquetaComando(area, "LblComando", {1200, 1440, 5130, 300});
     cm.BtnEnviar = Boton(area, "BtnEnviar", "Enviar", {2400, 1920, 975, 375});
     cm.FrmModo = Marco(area, "FrmModo", "Modo Comando", {6480, 240, 1935, 1335});
-    cm.OptDecimal = Opcion(cm.FrmModo, "OptDecimal", "Decimal", {120, 240, 1215, 375});
-    cm.OptTexto = Opcion(cm.FrmModo, "OptTexto", "Texto", {120, 720, 735, 195});
-    cm.OptHex = Opcion(cm.FrmModo, "OptHex", "Hexadecimal", {120, 1080, 1215, 195});
+    // Qt names each button of a titled frame by the frame's title too, and
+    // a screen reader would say it twice, with the frame's: the buttons
+    // stand on a plain panel that covers the frame. Unnamed, Qt would give
+    // the panel the frame's title too, and a reader would skip the frame as
+    // a mere wrapper of it.
+    auto *opciones = new QWidget(cm.FrmModo);
+    opciones->setObjectName(QStringLiteral("OpcionesModo"));
+    opciones->setAccessibleName(QStringLiteral("Formatos"));
+    opciones->setGeometry(cm.FrmModo->rect());
+    cm.OptDecimal = Opcion(opciones, "OptDecimal", "Decimal", {120, 240, 1215, 375});
+    cm.OptTexto = Opcion(opciones, "OptTexto", "Texto", {120, 720, 735, 195});
+    cm.OptHex = Opcion(opciones, "OptHex", "Hexadecimal", {120, 1080, 1215, 195});
     return controles;
 }

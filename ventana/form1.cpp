@@ -15,6 +15,7 @@
 #include "form2.h"
 #include "ventana/estilo/fuentes.h"
 #include "eleccionlinea.h"
+#include "etiquetaaviso.h"
 #include "funciones.h"
 #include "listaeditable.h"
 #include "listapuertos.h"
@@ -106,7 +107,7 @@ void Form1::CrearControles()
     cm.TxtIngresoComando->setValidator(new CaracteresEnteros(35, cm.TxtIngresoComando));
     cm.LblIngresoComando->setBuddy(cm.TxtIngresoComando);
     cm.TxtIngresoComando->setAccessibleName(QStringLiteral("Comando"));
-    cm.LblComando->setAccessibleName(QStringLiteral("Comando a enviar"));
+    DescribirBytes(cm, {});
 
     // Labels and the frame take no focus; hidden controls are skipped. Tab
     // stops only at the chosen option button, so the three stand together:
@@ -174,7 +175,7 @@ void Form1::Conectar()
     for (QRadioButton *opcion : {m_comando.OptDecimal, m_comando.OptTexto, m_comando.OptHex}) {
         connect(opcion, &QRadioButton::toggled, this, [this](bool elegida) {
             if (elegida)
-                LimpiarComando(ComandoPendiente, m_comando.LblComando);
+                LimpiarComando(ComandoPendiente, m_comando);
         });
     }
     connect(MSComm1, &PuertoSerie::PuertoPerdido, this, &Form1::MSComm1_PuertoPerdido);
@@ -326,7 +327,7 @@ void Form1::BtnMConfiguracion_Click()
 
 void Form1::BtnAceptar_Click()
 {
-    QLabel *etiqueta = m_comando.LblComando;
+    EtiquetaAviso *etiqueta = m_comando.LblComando;
     const ResultadoComando resultado
         = CodificarComando(m_comando.TxtIngresoComando->text(), ModoSeleccionado());
     if (std::holds_alternative<Vacio>(resultado)) {
@@ -334,19 +335,21 @@ void Form1::BtnAceptar_Click()
     } else if (const auto *bytes = std::get_if<QByteArray>(&resultado)) {
         ComandoPendiente = *bytes;
         etiqueta->setText(TextoEtiqueta(ComandoPendiente));
-        DescribirBytes(etiqueta, ComandoPendiente);
+        DescribirBytes(m_comando, ComandoPendiente);
+        // The one thing to check before «Enviar», heard as soon as it shows.
+        etiqueta->Avisar();
     } else {
         MostrarMensaje(std::get<FalloComando>(resultado).descripcion, QStringLiteral("Error"));
         ComandoPendiente.clear();
         // The label keeps its text, but its bytes are no longer what would go out.
-        DescribirBytes(etiqueta, ComandoPendiente);
+        DescribirBytes(m_comando, ComandoPendiente);
     }
 }
 
 void Form1::BtnCancelar_Click()
 {
     m_comando.TxtIngresoComando->clear();
-    LimpiarComando(ComandoPendiente, m_comando.LblComando);
+    LimpiarComando(ComandoPendiente, m_comando);
 }
 
 void Form1::BtnEnviar_Click()

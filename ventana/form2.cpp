@@ -23,7 +23,7 @@ QLabel *Etiqueta(QWidget *padre, const char *nombre, const QString &texto, int i
 } // namespace
 
 Form2::Form2(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -31,6 +31,9 @@ Form2::Form2(QWidget *parent)
     setFont(FuenteEstandar());
     Label1 = Etiqueta(this, "Label1", QStringLiteral("TQX v. 101"), 720, 240);
     Label2 = Etiqueta(this, "Label2", QString(DireccionWeb), 360, 600);
+    // A screen reader reads a dialog's labels of three words or more as it
+    // opens; a bare address is one.
+    Label2->setAccessibleName(QStringLiteral("Página web: ") + DireccionWeb);
     Label3 = Etiqueta(this, "Label3", QStringLiteral("Soporte Técnico: ") + TelefonoSoporte, 240, 1080);
     // A font wider than the original one widens the window rather than cut
     // the maker's data short.

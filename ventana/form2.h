@@ -3,13 +3,14 @@
 
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class QLabel;
 
-// "Acerca": the version and the maker's contact data. It deletes itself when
-// the user closes it.
-class Form2 : public QWidget
+// "Acerca": the version and the maker's contact data. A dialog, which a
+// screen reader reads whole when it opens; not modal. It deletes itself when
+// the user closes it, with Esc too.
+class Form2 : public QDialog
 {
     Q_OBJECT
 

@@ -3,12 +3,14 @@
 
 #include "funciones.h"
 
+#include "etiquetaaviso.h"
 #include "listaeditable.h"
 #include "listapuertos.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -68,18 +70,24 @@ void LimpiarListas(const GrupoConfiguracion &grupo)
         de(tipo).lista->FijarTextoInicial(de(tipo).textoInicial);
 }
 
-void LimpiarComando(QByteArray &comando, QLabel *LblComando)
+void LimpiarComando(QByteArray &comando, const GrupoComando &grupo)
 {
     comando.clear();
-    LblComando->clear();
-    DescribirBytes(LblComando, comando);
+    grupo.LblComando->clear();
+    DescribirBytes(grupo, comando);
 }
 
-void DescribirBytes(QLabel *LblComando, const QByteArray &bytes)
+void DescribirBytes(const GrupoComando &grupo, const QByteArray &bytes)
 {
+    QLabel *etiqueta = grupo.LblComando;
     const QString hexadecimal = QString::fromLatin1(bytes.toHex(' ').toUpper());
-    LblComando->setToolTip(hexadecimal);
-    LblComando->setAccessibleDescription(
-        bytes.isEmpty() ? QString()
-                        : QStringLiteral("%1 (%2 en hexadecimal)").arg(LblComando->text(), hexadecimal));
+    etiqueta->setToolTip(hexadecimal);
+    // Without a name of its own, a label is read by its text.
+    etiqueta->setAccessibleName(etiqueta->text().isEmpty() ? QStringLiteral("ninguno") : QString());
+    const QString enHexadecimal = QStringLiteral("%1 en hexadecimal").arg(hexadecimal);
+    etiqueta->setAccessibleDescription(bytes.isEmpty() ? QString() : enHexadecimal);
+    const QString preparado = bytes.isEmpty()
+        ? QString()
+        : QStringLiteral("%1 %2, %3").arg(grupo.LblComandoEnviar->text(), etiqueta->text(), enHexadecimal);
+    grupo.BtnEnviar->setAccessibleDescription(preparado);
 }

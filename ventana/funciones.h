@@ -34,8 +34,10 @@ void CargarListas(const GrupoConfiguracion &grupo);
 // Empties the five lists and gives them back their initial texts.
 void LimpiarListas(const GrupoConfiguracion &grupo);
 // Empties the pending command and the label that shows it.
-void LimpiarComando(QByteArray &comando, QLabel *LblComando);
+void LimpiarComando(QByteArray &comando, const GrupoComando &grupo);
 // The exact bytes in hexadecimal ("1B 40"), for the mouse as the label's
-// tooltip; for a screen reader, whose name for the label is fixed, its
-// description says what the label shows and those bytes. None for no bytes.
-void DescribirBytes(QLabel *LblComando, const QByteArray &bytes);
+// tooltip. A screen reader reads the label by what it shows ("ninguno"
+// when it shows nothing) and those bytes as its description; «Enviar»
+// describes itself by the command it sends, which a reader says on
+// reaching it.
+void DescribirBytes(const GrupoComando &grupo, const QByteArray &bytes);

@@ -5,14 +5,18 @@
 
 #include <QComboBox>
 #include <QString>
+#include <QStringView>
 
+class QEvent;
 class QFocusEvent;
 class QKeyEvent;
 
 // An editable list whose text tells only what was picked. Typed text is no
 // pick: when the user leaves the list (Tab, Enter, a click elsewhere), it
 // shows the item in force again, before Qt would take a text that matches
-// an item for a pick.
+// an item for a pick. While nothing is picked its edit box is empty and
+// shows the list's initial text in the colour of text; a screen reader
+// hears "sin elegir" there, not the initial text as if it were a value.
 class ListaEditable : public QComboBox
 {
     Q_OBJECT
@@ -20,20 +24,33 @@ class ListaEditable : public QComboBox
 public:
     explicit ListaEditable(QWidget *parent = nullptr);
 
+    // The word a screen reader says for a list with nothing picked.
+    static constexpr QStringView kSinElegir = u"sin elegir";
+
     // The text shown while nothing is picked; shows it.
     void FijarTextoInicial(const QString &texto);
+    // What the edit box shows: its text, or the initial text when empty.
+    QString TextoMostrado() const;
     // Sets the text of the edit box from its start, as no pick.
     void MostrarTexto(const QString &texto);
-    // The picked item's text, or the initial one when nothing is picked.
+    // The picked item's text, or none, so that the initial one shows.
     void MostrarElegido();
-    // Its accessible name and its edit box's. On Linux, Qt reads an editable
-    // list by its text and finds its name through the label whose buddy it is.
+    // Its accessible name, and its edit box's while that shows a text. On
+    // Linux, Qt finds an editable list's name through the label whose buddy
+    // it is.
     void NombrarPara(const QString &nombre);
 
+    void showPopup() override;
+
 protected:
+    void changeEvent(QEvent *evento) override;
+    void focusInEvent(QFocusEvent *evento) override;
     void focusOutEvent(QFocusEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:
-    QString m_textoInicial;
+    void ColorearTextoInicial();
+    void NombrarEdicion();
+
+    QString m_nombre;
 };

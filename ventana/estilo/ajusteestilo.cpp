@@ -105,7 +105,9 @@ QSize Falta(QWidget *control)
         opcion.frame = lista->hasFrame();
         lista->lineEdit()->setGeometry(lista->style()->subControlRect(QStyle::CC_ComboBox, &opcion,
                                                                       QStyle::SC_ComboBoxEditField, lista));
-        int ancho = lista->fontMetrics().horizontalAdvance(lista->currentText());
+        // The text shown while nothing is picked is the edit box's placeholder.
+        int ancho = std::max(lista->fontMetrics().horizontalAdvance(lista->currentText()),
+                             lista->fontMetrics().horizontalAdvance(lista->lineEdit()->placeholderText()));
         for (int i = 0; i < lista->count(); ++i)
             ancho = std::max(ancho, lista->fontMetrics().horizontalAdvance(lista->itemText(i)));
         const QRect lugar = LugarDelTexto(lista->lineEdit());
@@ -179,7 +181,7 @@ void Agrandar(QWidget *control)
 // below it with it.
 void AjustarMarco(QGroupBox *marco)
 {
-    QList<QRadioButton *> opciones = marco->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly);
+    QList<QRadioButton *> opciones = marco->findChildren<QRadioButton *>();
     std::sort(opciones.begin(), opciones.end(), [](auto *a, auto *b) { return a->y() < b->y(); });
     for (QRadioButton *opcion : opciones)
         Agrandar(opcion);
@@ -210,6 +212,9 @@ void AjustarMarco(QGroupBox *marco)
     if (titulo > rotulo.width())
         tamano.rwidth() += titulo - rotulo.width();
     marco->resize(tamano);
+    // The panel the buttons stand on covers the frame.
+    if (!opciones.isEmpty() && opciones.first()->parentWidget() != marco)
+        opciones.first()->parentWidget()->resize(tamano);
 }
 
 // Those after a control that grew move away from it, in their own group:
