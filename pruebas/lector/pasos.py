@@ -18,7 +18,8 @@ import re
 
 # One utterance of Orca's debug log; the echo of a key ends in a space.
 DICHO = re.compile(r"SPEECH OUTPUT: '(.*?[^ ])'(?: voice=\w+)? ?\[?\{")
-LISTO = re.compile(r"ORCA: Starting registry")
+# Orca 43 and Orca 48 as their event loop starts.
+LISTO = re.compile(r"ORCA: Starting (registry|Atspi main event loop)")
 
 # Said when nothing is chosen in a list.
 SIN_ELEGIR = "sin elegir"
