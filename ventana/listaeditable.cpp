@@ -19,7 +19,7 @@ ListaEditable::ListaEditable(QWidget *parent)
     // few typed characters into one.
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
-    // X
+    ColorearTextoInicial();
     connect(lineEdit(), &QLineEdit::textChanged, this, &ListaEditable::NombrarEdicion);
     NombrarEdicion();
 }

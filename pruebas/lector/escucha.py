@@ -16,10 +16,8 @@ Orca or cannot give it a session of its own.
 
 import os
 import pty
-import re
 import select
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -110,10 +108,6 @@ class Registro:
             lineas = self._lineas[desde:]
         return [m.group(1) for m in map(pasos.DICHO.search, lineas) if m]
 
-    def lineas(self, desde):
-        with self._cerrojo:
-            return self._lineas[desde:]
-
     def esperar(self, condicion, limite=LIMITE):
         """Waits until condicion(lines) holds; then until the log has been
         quiet for CALMA seconds, so that the step's whole answer is in."""
@@ -151,7 +145,6 @@ class Sesion:
             "XDG_CACHE_HOME": self.crear("casa/.cache"),
             "TMPDIR": self.crear("tmp"),
             "GSETTINGS_BACKEND": "memory",
-            "NO_AT_BRIDGE": "0",
         }
 
     def crear(self, nombre, modo=0o755):
