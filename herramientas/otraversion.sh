@@ -8,6 +8,8 @@
 # of that release, that release's lintian looks at the result, its info
 # tags too (an override that no longer matches is one), and autopkgtest,
 # the real runner, runs the package's own tests on it, installed there.
+# In a stable release, Orca then reads the window there, as
+# pruebas/lector/escucha.py has it read on this machine.
 #
 #     sh herramientas/otraversion.sh [VERSIÓN]
 #
@@ -96,10 +98,14 @@ armado=$(raiz_de armado --include=build-essential,fakeroot \
     --customize-hook='echo "constructor:x:1000:" >>"$1/etc/group"' \
     --customize-hook='rm -rf "$1/tmp/tqx" "$1"/var/cache/apt/archives/*.deb')
 # To look at the result: lintian, autopkgtest and what the package's tests
-# need, and nothing the build needed.
+# need, and nothing the build needed; in a stable release, Orca and its
+# desktop session too. sid's Orca is no release's yet.
+lector=""
+[ "$otra" = sid ] || lector=$PAQUETES_LECTOR
 # shellcheck disable=SC2016 # expanded by mmdebstrap's hooks
 revision=$(raiz_de revision \
-    --include="lintian,autopkgtest,$(paquetes_de tests/control Depends | tr -s ' ' ',' | sed 's/,$//')" \
+    --include="lintian,autopkgtest,$(echo "$(paquetes_de tests/control Depends) $lector" | tr -s ' \n' ',' |
+        sed 's/^,//; s/,$//')" \
     --customize-hook='rm -rf "$1"/var/cache/apt/archives/*.deb')
 
 trabajo=$(mktemp -d "$carpeta/trabajo.XXXXXX")
@@ -160,6 +166,12 @@ mkdir "$trabajo/revision/resultado"
 # symbols, and the .changes that names them all.
 cp "$trabajo/armado/build/"tqx*_"${version}"* "$trabajo/armado/build/tqx_${version%-*}.orig.tar.xz" \
     "$trabajo/revision/resultado/"
+# Orca's window, as that release's build made it, and the steps it is read by.
+if [ -n "$lector" ]; then
+    mkdir "$trabajo/revision/lector"
+    cp "$trabajo/armado/build/tqx-${version%-*}/obj-tqx/pruebas/tqx-lector" \
+        "$raiz/pruebas/lector/escucha.py" "$raiz/pruebas/lector/pasos.py" "$trabajo/revision/lector/"
+fi
 # An override that no longer matches (lintian's info tags unused-override
 # and mismatched-override) fails too: it would hide a tag once it came back.
 # A stable release's lintian does not know the policy that the package
@@ -191,14 +203,32 @@ revisar='
         echo autopkgtest: falló
         falla=1
     fi
+    if [ -d /lector ]; then
+        # What autopkgtest installed, the libraries the window needs, stays;
+        # the package is installed again should it not have.
+        apt-get install -y -q --no-install-recommends ./tqx_'"$version"'_*.deb >/tmp/apt-lector.txt 2>&1 ||
+            cat /tmp/apt-lector.txt
+        estado=0
+        /lector/escucha.py /lector/tqx-lector || estado=$?
+        case $estado in
+        0) echo "lector: Orca dijo lo que debe" ;;
+        77) echo "lector: omitido" ;;
+        *)
+            echo "lector: falló"
+            falla=1
+            ;;
+        esac
+    fi
     exit "$falla"'
-echo "Revisando el paquete en una raíz nueva de $nombre: lintian y autopkgtest"
+hecho="lintian y autopkgtest"
+[ -z "$lector" ] || hecho="lintian, autopkgtest y la lectura de Orca"
+echo "Revisando el paquete en una raíz nueva de $nombre: $hecho"
 if $como sh -euc "$dentro" sh "$trabajo/revision" 0:0 "$revisar" >"$carpeta/revision.txt" 2>&1; then
-    grep -E 'lintian: sin observaciones|autopkgtest: sin fallas' "$carpeta/revision.txt" || true
-    echo "El paquete se armó y pasó sus pruebas, lintian y autopkgtest en $nombre"
+    grep -E '^(lintian|autopkgtest|lector): |^OMITIDA' "$carpeta/revision.txt" || true
+    echo "El paquete se armó y pasó sus pruebas, $hecho en $nombre"
 else
     tail -n 40 "$carpeta/revision.txt" >&2
-    grep -E '^([EWP]: tqx|(lintian|autopkgtest): )' "$carpeta/revision.txt" >&2 || true
-    echo "El paquete no pasó lintian o autopkgtest en $nombre; ver $carpeta/revision.txt" >&2
+    grep -E '^([EWP]: tqx|(lintian|autopkgtest|lector): |OMITIDA)' "$carpeta/revision.txt" >&2 || true
+    echo "El paquete no pasó $hecho en $nombre; ver $carpeta/revision.txt" >&2
     exit 1
 fi

@@ -12,7 +12,9 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +56,7 @@ private Q_SLOTS:
     void dejarLaListaMuestraLoElegido();
     void textoTecleadoYAceptar();
     void dispositivoDeCadaPuerto();
+    void abrirLosPuertosNoReescribeElValor();
     void loQueDiceUnDispositivoEsTexto();
     void validacion_data();
     void validacion();
@@ -64,6 +67,8 @@ private Q_SLOTS:
     void arbolDeAccesibilidad_data();
     void arbolDeAccesibilidad();
     void etiquetaRojaParaUnLector();
+    void listaParaUnLector_data();
+    void listaParaUnLector();
     void laLetraEsLaPedida();
 
 private:
@@ -331,6 +336,23 @@ void PruebaForm1::dispositivoDeCadaPuerto()
     QCOMPARE(m_ventana->Estado().Parametros.Puerto, qint16(0));
 }
 
+void PruebaForm1::abrirLosPuertosNoReescribeElValor()
+{
+    // Opening the list looks the devices up. Qt writes the current item's
+    // text into the edit box again when any data of that item changes: the
+    // cursor jumps to the end, and a screen reader says the value anew. The
+    // edit box is left as it is.
+    QComboBox *lista = Lista("CmbPuerto");
+    lista->setFocus();
+    QTest::keyClick(lista, Qt::Key_Down);
+    lista->lineEdit()->setCursorPosition(0);
+    lista->showPopup();
+    QVERIFY(!lista->itemData(0, Qt::AccessibleDescriptionRole).isNull());
+    QCOMPARE(lista->currentText(), u"1"_s);
+    QCOMPARE(lista->lineEdit()->cursorPosition(), 0);
+    lista->hidePopup();
+}
+
 void PruebaForm1::loQueDiceUnDispositivoEsTexto()
 {
     // A device may call itself anything: markup in its name is shown as it
@@ -570,6 +592,54 @@ void PruebaForm1::etiquetaRojaParaUnLector()
     QCOMPARE(etiqueta->text(QAccessible::Name), u"ninguno"_s);
     QVERIFY(etiqueta->text(QAccessible::Description).isEmpty());
     QVERIFY(enviar->text(QAccessible::Description).isEmpty());
+}
+
+void PruebaForm1::listaParaUnLector_data()
+{
+    QTest::addColumn<int>("elegido");
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<QString>("valor");
+    QTest::newRow("nada elegido") << -1 << QString() << u"sin elegir"_s;
+    QTest::newRow("9600 elegido") << 4 << QString() << u"9600"_s;
+    QTest::newRow("tecleado sin elegir") << -1 << u"12"_s << u"12"_s;
+}
+
+void PruebaForm1::listaParaUnLector()
+{
+    // A screen reader hears a list by its own name whatever it shows, and
+    // what it shows as its value: Qt's own names an editable list by its
+    // text, and Orca 48 then said a pick twice and the initial text as one.
+    QFETCH(int, elegido);
+    QFETCH(QString, tecleado);
+    QFETCH(QString, valor);
+    QComboBox *lista = Lista("CmbVelocidad");
+    if (elegido >= 0)
+        ElegirConRaton(lista, elegido);
+    if (!tecleado.isEmpty()) {
+        lista->setFocus();
+        QTest::keyClicks(lista, tecleado);
+    }
+    QAccessibleInterface *interfaz = QAccessible::queryAccessibleInterface(lista);
+    QCOMPARE(interfaz->role(), QAccessible::ComboBox);
+    QCOMPARE(interfaz->text(QAccessible::Name), u"Velocidad"_s);
+    QCOMPARE(interfaz->text(QAccessible::Value), valor);
+    QVERIFY(interfaz->state().editable);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Orca 48 takes the value from here before anything else.
+    QAccessibleAttributesInterface *atributos = interfaz->attributesInterface();
+    QVERIFY(atributos);
+    using Atributos = QHash<QString, QString>;
+    QCOMPARE(atributos->attributeValue(QAccessible::Attribute::Custom).value<Atributos>(),
+             Atributos({{u"valuetext"_s, valor}}));
+#endif
+    // The list of items and the edit box are its children, found both ways.
+    QCOMPARE(interfaz->childCount(), 2);
+    QCOMPARE(interfaz->child(0)->object(), lista->view());
+    QCOMPARE(interfaz->child(1)->object(), lista->lineEdit());
+    for (int i = 0; i < interfaz->childCount(); ++i) {
+        QCOMPARE(interfaz->indexOfChild(interfaz->child(i)), i);
+        QCOMPARE(interfaz->child(i)->parent(), interfaz);
+    }
 }
 
 QTEST_MAIN(PruebaForm1)

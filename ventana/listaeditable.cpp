@@ -5,15 +5,171 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QList>
 #include <QPalette>
+#include <QPoint>
+#include <QRect>
+#include <QStringList>
+#include <QVariant>
+#include <QtGlobal>
+
+namespace {
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// Orca 48 takes a list's value from "valuetext" before anything else.
+class AtributosLista : public QAccessibleAttributesInterface
+{
+public:
+    explicit AtributosLista(const QAccessibleInterface &lista)
+        : m_lista(lista)
+    {}
+
+    QList<QAccessible::Attribute> attributeKeys() const override { return {QAccessible::Attribute::Custom}; }
+
+    QVariant attributeValue(QAccessible::Attribute clave) const override
+    {
+        if (clave != QAccessible::Attribute::Custom)
+            return {};
+        return QVariant::fromValue(
+            QHash<QString, QString>{{QStringLiteral("valuetext"), m_lista.text(QAccessible::Value)}});
+    }
+
+private:
+    const QAccessibleInterface &m_lista;
+};
+#endif
+
+// What a screen reader is told of a list: always its own name, and as its
+// value the text shown or "sin elegir". Qt names an editable list on Linux
+// by its text, so that Orca 48 says a pick twice ("Paridad Ninguno ...
+// Ninguno") and the initial text as if it were one.
+class AccesibleLista : public QAccessibleWidget
+{
+public:
+    explicit AccesibleLista(ListaEditable *lista)
+        : QAccessibleWidget(lista, QAccessible::ComboBox)
+    {}
+
+    void *interface_cast(QAccessible::InterfaceType tipo) override
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (tipo == QAccessible::AttributesInterface)
+            return &m_atributos;
+#endif
+        return QAccessibleWidget::interface_cast(tipo);
+    }
+
+    // As Qt's own: the list of items, then the edit box.
+    int childCount() const override
+    {
+        return 2;
+    }
+
+    QAccessibleInterface *child(int indice) const override
+    {
+        if (indice == 0)
+            return QAccessible::queryAccessibleInterface(Lista()->view());
+        if (indice == 1)
+            return QAccessible::queryAccessibleInterface(Lista()->lineEdit());
+        return nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *hijo) const override
+    {
+        if (!hijo)
+            return -1;
+        if (hijo->object() == Lista()->view())
+            return 0;
+        if (hijo->object() == Lista()->lineEdit())
+            return 1;
+        return -1;
+    }
+
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const QLineEdit *edicion = Lista()->lineEdit();
+        return QRect(edicion->mapToGlobal(QPoint(0, 0)), edicion->size()).contains(x, y) ? child(1) : nullptr;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State estado = QAccessibleWidget::state();
+        estado.editable = true;
+        estado.expandable = true;
+        estado.expanded = Lista()->view()->isVisible();
+        return estado;
+    }
+
+    QString text(QAccessible::Text tipo) const override
+    {
+        if (tipo == QAccessible::Value)
+            return Valor();
+        if (tipo == QAccessible::Accelerator)
+            return QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
+        return QAccessibleWidget::text(tipo);
+    }
+
+    QStringList actionNames() const override
+    {
+        return {showMenuAction(), pressAction()};
+    }
+
+    void doAction(const QString &accion) override
+    {
+        if (accion != showMenuAction() && accion != pressAction())
+            return;
+        if (Lista()->view()->isVisible())
+            Lista()->hidePopup();
+        else
+            Lista()->showPopup();
+    }
+
+    QStringList keyBindingsForAction(const QString &) const override
+    {
+        return {};
+    }
+
+private:
+    ListaEditable *Lista() const
+    {
+        return static_cast<ListaEditable *>(widget());
+    }
+
+    QString Valor() const
+    {
+        const QString texto = Lista()->currentText();
+        return texto.isEmpty() ? ListaEditable::kSinElegir.toString() : texto;
+    }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    AtributosLista m_atributos{*this};
+#endif
+};
+
+QAccessibleInterface *Fabrica(const QString &clase, QObject *objeto)
+{
+    if (clase == QLatin1StringView(ListaEditable::staticMetaObject.className()) && objeto->isWidgetType())
+        return new AccesibleLista(static_cast<ListaEditable *>(objeto));
+    return nullptr;
+}
+
+} // namespace
 
 ListaEditable::ListaEditable(QWidget *parent)
     : QComboBox(parent)
 {
+    static const bool instalada = [] {
+        QAccessible::installFactory(Fabrica);
+        return true;
+    }();
+    Q_UNUSED(instalada);
     setEditable(true);
     // What the user types is no item of the list, and no completion turns a
     // few typed characters into one.
