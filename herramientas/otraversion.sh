@@ -224,7 +224,12 @@ hecho="lintian y autopkgtest"
 [ -z "$lector" ] || hecho="lintian, autopkgtest y la lectura de Orca"
 echo "Revisando el paquete en una raíz nueva de $nombre: $hecho"
 if $como sh -euc "$dentro" sh "$trabajo/revision" 0:0 "$revisar" >"$carpeta/revision.txt" 2>&1; then
-    grep -E '^(lintian|autopkgtest|lector): |^OMITIDA' "$carpeta/revision.txt" || true
+    grep -E '^(lintian|autopkgtest|lector): ' "$carpeta/revision.txt" || true
+    # A reading that could not be had is said, for probar.sh to count.
+    if grep -q '^lector: omitido' "$carpeta/revision.txt"; then
+        echo "OMITIDA (Orca en $nombre): $(sed -n 's/^OMITIDA: //p' "$carpeta/revision.txt" | head -n 1)"
+        hecho="lintian y autopkgtest"
+    fi
     echo "El paquete se armó y pasó sus pruebas, $hecho en $nombre"
 else
     tail -n 40 "$carpeta/revision.txt" >&2

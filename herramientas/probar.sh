@@ -144,7 +144,12 @@ rc=0
 sh "$raiz/herramientas/otraversion.sh" >"$resumen.otra" 2>&1 || rc=$?
 cat "$resumen.otra"
 case $rc in
-0) aprobadas=$((aprobadas + 1)) ;;
+0)
+    aprobadas=$((aprobadas + 1))
+    o=$(grep -c '^OMITIDA (Orca' "$resumen.otra" || true)
+    grep '^OMITIDA (Orca' "$resumen.otra" >>"$resumen" || true
+    omitidas=$((omitidas + o))
+    ;;
 77)
     echo "OMITIDA (otra versión de Debian): $(tail -n 1 "$resumen.otra")" >>"$resumen"
     omitidas=$((omitidas + 1))

@@ -176,7 +176,9 @@ ListaEditable::ListaEditable(QWidget *parent)
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     ColorearTextoInicial();
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     connect(lineEdit(), &QLineEdit::textChanged, this, &ListaEditable::NombrarEdicion);
+#endif
     NombrarEdicion();
 }
 
@@ -212,11 +214,18 @@ void ListaEditable::NombrarPara(const QString &nombre)
     NombrarEdicion();
 }
 
-// A screen reader says an empty edit box by its name, where it says the text
-// of one that has any: its name is the word for nothing picked.
+// Orca 43 takes a list's value from its edit box, and says an empty one by
+// its name: there that name is the word for nothing picked. From Qt 6.8 the
+// list gives its value itself, which Orca 48 reads; and Orca 48, once the
+// caret has made the edit box its focus, says the whole list again when it
+// hears late of the box's renaming.
 void ListaEditable::NombrarEdicion()
 {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     lineEdit()->setAccessibleName(lineEdit()->text().isEmpty() ? kSinElegir.toString() : m_nombre);
+#else
+    lineEdit()->setAccessibleName(m_nombre);
+#endif
 }
 
 // The initial text is the edit box's placeholder, drawn as its text is.

@@ -35,9 +35,9 @@ public:
     void MostrarTexto(const QString &texto);
     // The picked item's text, or none, so that the initial one shows.
     void MostrarElegido();
-    // Its accessible name, and its edit box's while that shows a text. On
-    // Linux, Qt finds an editable list's name through the label whose buddy
-    // it is.
+    // Its accessible name, and its edit box's (before Qt 6.8, while that
+    // shows a text). On Linux, Qt finds an editable list's name through the
+    // label whose buddy it is.
     void NombrarPara(const QString &nombre);
 
     void showPopup() override;

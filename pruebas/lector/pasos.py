@@ -102,7 +102,7 @@ PASOS = [
     Paso("elegir el puerto 1 otra vez", ["Down"], ["1"], SELECCION),
     # The opened list says which number is chosen and its device.
     Paso("desplegar los puertos", ["Alt_L+Down"], ["1", re.compile(r"/dev/pts/\d+")]),
-    # Enter on the item already chosen: Qt writes its text again, and Orca
+    # Enter on the item already chosen: Qt writes its text again, and Orca 43
     # says the value a second time; only the list is held to once here.
     Paso("cerrar los puertos", ["Return"], ["Puerto"]),
 ]
