@@ -24,6 +24,8 @@ import tempfile
 import threading
 import time
 
+# The steps are read from the source tree, which the run leaves as it was.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pasos  # noqa: E402
 
