@@ -3,6 +3,8 @@
 
 #include "etiquetaaviso.h"
 
+#include "fabricaaccesible.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 
@@ -24,23 +26,12 @@ public:
     }
 };
 
-QAccessibleInterface *Fabrica(const QString &clase, QObject *objeto)
-{
-    if (clase == QLatin1StringView(EtiquetaAviso::staticMetaObject.className()) && objeto->isWidgetType())
-        return new AccesibleAviso(static_cast<EtiquetaAviso *>(objeto));
-    return nullptr;
-}
-
 } // namespace
 
 EtiquetaAviso::EtiquetaAviso(QWidget *parent)
     : QLabel(parent)
 {
-    static const bool instalada = [] {
-        QAccessible::installFactory(Fabrica);
-        return true;
-    }();
-    Q_UNUSED(instalada);
+    InstalarAccesible<EtiquetaAviso, AccesibleAviso>();
 }
 
 // Orca says a notification when it comes to show; Qt tells that for a

@@ -3,6 +3,8 @@
 
 #include "listaeditable.h"
 
+#include "fabricaaccesible.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -153,23 +155,12 @@ private:
 #endif
 };
 
-QAccessibleInterface *Fabrica(const QString &clase, QObject *objeto)
-{
-    if (clase == QLatin1StringView(ListaEditable::staticMetaObject.className()) && objeto->isWidgetType())
-        return new AccesibleLista(static_cast<ListaEditable *>(objeto));
-    return nullptr;
-}
-
 } // namespace
 
 ListaEditable::ListaEditable(QWidget *parent)
     : QComboBox(parent)
 {
-    static const bool instalada = [] {
-        QAccessible::installFactory(Fabrica);
-        return true;
-    }();
-    Q_UNUSED(instalada);
+    InstalarAccesible<ListaEditable, AccesibleLista>();
     setEditable(true);
     // What the user types is no item of the list, and no completion turns a
     // few typed characters into one.
@@ -209,7 +200,6 @@ void ListaEditable::MostrarElegido()
 
 void ListaEditable::NombrarPara(const QString &nombre)
 {
-    m_nombre = nombre;
     setAccessibleName(nombre);
     NombrarEdicion();
 }
@@ -222,9 +212,9 @@ void ListaEditable::NombrarPara(const QString &nombre)
 void ListaEditable::NombrarEdicion()
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    lineEdit()->setAccessibleName(lineEdit()->text().isEmpty() ? kSinElegir.toString() : m_nombre);
+    lineEdit()->setAccessibleName(lineEdit()->text().isEmpty() ? kSinElegir.toString() : accessibleName());
 #else
-    lineEdit()->setAccessibleName(m_nombre);
+    lineEdit()->setAccessibleName(accessibleName());
 #endif
 }
 

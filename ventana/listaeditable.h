@@ -51,6 +51,4 @@ protected:
 private:
     void ColorearTextoInicial();
     void NombrarEdicion();
-
-    QString m_nombre;
 };
