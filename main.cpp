@@ -10,6 +10,9 @@
 
 #include <QApplication>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -17,8 +20,29 @@
 #include <cstring>
 #include <optional>
 
+namespace {
+
+// A program started with standard input, output or error closed would give
+// their numbers to the first files it opens, and its messages would go
+// into them: /dev/null takes each one that is closed, as daemons do.
+void OcuparDescriptoresEstandar()
+{
+    for (int numero = STDIN_FILENO; numero <= STDERR_FILENO; ++numero) {
+        if (::fcntl(numero, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        const int nulo = ::open("/dev/null", O_RDWR);
+        if (nulo >= 0 && nulo != numero) {
+            ::dup2(nulo, numero);
+            ::close(nulo);
+        }
+    }
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    OcuparDescriptoresEstandar();
     // A desktop program does not die when the terminal or the pager it
     // writes to goes away: the write fails, and TQX goes on.
     ::signal(SIGPIPE, SIG_IGN);

@@ -220,7 +220,7 @@ void PruebaCierre::cerrarConEnvioPendiente()
 
     // As the program wires it.
     AvisoDeTerminar aviso;
-    connect(&aviso, &AvisoDeTerminar::Pedido, m_ventana.get(), &QWidget::close);
+    connect(&aviso, &AvisoDeTerminar::Pedido, m_ventana.get(), &Form1::PedirFin);
     switch (pedido) {
     case PedidoDeCierre::Configuracion:
         Accion("BtnMConfiguracion")->trigger();
@@ -233,7 +233,7 @@ void PruebaCierre::cerrarConEnvioPendiente()
         break;
     }
     auto *puerto = m_ventana->findChild<PuertoSerie *>(u"MSComm1"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(!puerto->Abierto(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(puerto->EtapaActual() == PuertoSerie::Etapa::Suelto, 10000);
     QTRY_COMPARE(m_ventana->isVisible(), !cerrada);
     reloj.stop();
     m_ventana->centralWidget()->removeEventFilter(&pintadas);

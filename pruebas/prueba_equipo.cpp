@@ -131,16 +131,17 @@ void PruebaEquipo::dejaDeLeerYVuelve()
     QCOMPARE(puerto->Pendientes(), 5322);
     terminal.Enviar("\x13");
     QCoreApplication::processEvents();
-    QVERIFY(!puerto->SalidaTerminada());
+    QCOMPARE(puerto->Pendientes(), 5322);
 
     terminal.VolverALeer();
     terminal.Enviar("\x11");
     QCOMPARE(terminal.Leer(enviado.size()), enviado);
-    QTRY_VERIFY(puerto->SalidaTerminada());
+    QTRY_COMPARE(puerto->Pendientes(), 0);
     QCOMPARE(perdido.size(), 0);
     QVERIFY(puerto->Abierto());
-    const std::optional<ErrorPuerto> falla = FallaDe([&] { puerto->Cerrar(); });
-    QVERIFY2(!falla, qPrintable(Descripcion(falla)));
+    const Cierre cierre = Cerrado(*puerto);
+    QVERIFY(cierre.soltado);
+    QVERIFY2(!cierre.falla, qPrintable(cierre.falla ? cierre.falla->descripcion : QString()));
 }
 
 void PruebaEquipo::dispositivoDesaparece_data()

@@ -451,7 +451,7 @@ void PruebaForm1::configuracionYVuelta()
     Configurar();
     Preparar(u"27 64"_s);
     QTest::keyClick(m_ventana.get(), Qt::Key_C, Qt::AltModifier);
-    QVERIFY(EnEstadoConfiguracion());
+    QTRY_VERIFY(EnEstadoConfiguracion());
     QCOMPARE(qobject_cast<ListaEditable *>(Lista("CmbVelocidad"))->TextoMostrado(), u"Velocidad"_s);
     QCOMPARE(m_ventana->Estado().Parametros.Puerto, qint16(0));
 
@@ -476,7 +476,7 @@ void PruebaForm1::listasVuelvenComoAlEmpezar()
         Configurar();
         QVERIFY(EnEstadoComando());
         QTest::keyClick(m_ventana.get(), Qt::Key_C, Qt::AltModifier);
-        QVERIFY(EnEstadoConfiguracion());
+        QTRY_VERIFY(EnEstadoConfiguracion());
         QVERIFY2(ListasComoAlEmpezar().isEmpty(), qPrintable(ListasComoAlEmpezar()));
         QCOMPARE(m_ventana->Estado().Parametros, ParametrosSerie{});
     }

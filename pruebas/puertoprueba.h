@@ -8,9 +8,11 @@
 #include "terminalprueba.h"
 
 #include <QByteArray>
+#include <QEventLoop>
 #include <QLatin1StringView>
 #include <QList>
 #include <QString>
+#include <QTimer>
 
 #include <time.h>
 
@@ -64,6 +66,39 @@ inline std::optional<ErrorPuerto> FallaDe(const std::function<void()> &operacion
         return error;
     }
     return std::nullopt;
+}
+
+// How a port's close ended: what Enviado() said, and whether Soltado()
+// came after it.
+struct Cierre {
+    bool enviado = false;
+    std::optional<Falla> falla;
+    bool soltado = false;
+};
+
+// Closes `puerto` and runs the event loop until it has been let go, or
+// until `ms` passed, which only a failure reaches; meanwhile `mientras`
+// runs once the close has started (the device reads again, say).
+inline Cierre Cerrado(PuertoSerie &puerto, const std::function<void()> &mientras = {}, int ms = 30000)
+{
+    Cierre cierre;
+    QEventLoop bucle;
+    QObject::connect(&puerto, &PuertoSerie::Enviado, &bucle, [&cierre](const std::optional<Falla> &falla) {
+        cierre.enviado = true;
+        cierre.falla = falla;
+    });
+    QObject::connect(&puerto, &PuertoSerie::Soltado, &bucle, [&cierre, &bucle] {
+        cierre.soltado = cierre.enviado;
+        bucle.quit();
+    });
+    puerto.Cerrar();
+    if (mientras)
+        mientras();
+    if (!cierre.soltado) {
+        QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
+        bucle.exec();
+    }
+    return cierre;
 }
 
 // What a failure said, for a test's message; empty when there was none.

@@ -150,6 +150,20 @@ QString TerminalPrueba::LineaCompleta() const
         .arg(t.c_ospeed);
 }
 
+void TerminalPrueba::FijarLineaCocida(bool hupcl)
+{
+    termios2 t{};
+    if (::ioctl(m_relleno, TCGETS2, &t) != 0)
+        qFatal("no se pudo leer la línea del esclavo");
+    t.c_iflag = ICRNL | IXON;
+    t.c_oflag = OPOST | ONLCR;
+    t.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN;
+    t.c_cflag = (t.c_cflag & ~tcflag_t(CBAUD | HUPCL)) | BOTHER | (hupcl ? HUPCL : 0);
+    t.c_ispeed = t.c_ospeed = 4800;
+    if (::ioctl(m_relleno, TCSETS2, &t) != 0)
+        qFatal("no se pudo fijar la línea del esclavo");
+}
+
 void TerminalPrueba::DejarDeLeer()
 {
     // The slave's output stopped, as tcflow(TCOOFF) stops it: its writes

@@ -55,6 +55,9 @@ public:
     // The slave's whole line, as another program that has it open reads it:
     // the four flag words, the control characters and both speeds.
     QString LineaCompleta() const;
+    // The line another program left on the slave: cooked, as a new
+    // terminal is, at 4800 baud, with HUPCL or without.
+    void FijarLineaCocida(bool hupcl);
     // A descriptor of the slave that the test opened before the program
     // could take the slave for its own use, as another program would have.
     int DescriptorAjeno() const { return m_relleno; }

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cerrno>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -62,10 +63,18 @@ quint32 Baudios(const termios2 &t)
 
 } // namespace
 
+DispositivoAbierto::DispositivoAbierto() = default;
+
 DispositivoAbierto::~DispositivoAbierto()
 {
     Soltar();
 }
+
+DispositivoAbierto::DispositivoAbierto(DispositivoAbierto &&otro) noexcept
+    : m_descriptor(std::move(otro.m_descriptor))
+    , m_exclusivo(std::exchange(otro.m_exclusivo, false))
+    , m_anterior(std::move(otro.m_anterior))
+{}
 
 DispositivoAbierto &DispositivoAbierto::operator=(DispositivoAbierto &&otro) noexcept
 {
@@ -73,6 +82,7 @@ DispositivoAbierto &DispositivoAbierto::operator=(DispositivoAbierto &&otro) noe
         Soltar();
         m_descriptor = std::move(otro.m_descriptor);
         m_exclusivo = std::exchange(otro.m_exclusivo, false);
+        m_anterior = std::move(otro.m_anterior);
     }
     return *this;
 }
@@ -102,6 +112,9 @@ DispositivoAbierto DispositivoAbierto::Tomar(const QString &ruta, const QString 
         throw ErrorPuerto(SinReserva(puerto, codigo));
     }
     dispositivo.m_exclusivo = true;
+    auto anterior = std::make_unique<termios2>();
+    if (::ioctl(numero, TCGETS2, anterior.get()) == 0)
+        dispositivo.m_anterior = std::move(anterior);
     return dispositivo;
 }
 
@@ -136,7 +149,7 @@ void DispositivoAbierto::Configurar(const ConfiguracionLinea &linea, const QStri
         if (linea.bitsParada != BitsParada::Uno)
             t.c_cflag |= CSTOPB;
         // With CIBAUD clear the input follows the output.
-        t.c_cflag |= CLOCAL | CREAD | NombreDeVelocidad(quint32(linea.velocidad));
+        t.c_cflag |= CLOCAL | CREAD | HUPCL | NombreDeVelocidad(quint32(linea.velocidad));
         t.c_ospeed = t.c_ispeed = static_cast<speed_t>(linea.velocidad);
         // A read waits for one byte, as cfmakeraw() leaves it: without
         // blocking it then gives EAGAIN while nothing came, and 0 only on a
@@ -197,9 +210,22 @@ Descriptor DispositivoAbierto::Copia() const
 
 void DispositivoAbierto::Soltar()
 {
+    if (!m_descriptor.Valido())
+        return;
+    // Nothing of TQX's is left to send by now, so the line changes at once
+    // (TCSETS2, not TCSETSW2, which would wait without end for a device
+    // that stopped taking bytes).
+    if (const std::unique_ptr<termios2> anterior = std::move(m_anterior)) {
+        anterior->c_cflag |= HUPCL;
+        ::ioctl(Numero(), TCSETS2, anterior.get());
+    }
+    // picocom, too, unlocks before it closes: the hold belongs to the open
+    // file, which a copy of the descriptor still being closed elsewhere
+    // keeps open, and a new open of the port in between would be refused.
+    ::flock(Numero(), LOCK_UN);
     // Exclusive use lasts as long as the terminal: lifted, or the next open
     // of this device would be refused while anybody else has it.
-    if (m_descriptor.Valido() && std::exchange(m_exclusivo, false))
+    if (std::exchange(m_exclusivo, false))
         ::ioctl(Numero(), TIOCNXCL);
     m_descriptor.Cerrar();
 }

@@ -9,7 +9,12 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
 #include <optional>
+
+// The kernel's, from <asm/termbits.h>, which cannot share a file with the C
+// library's <termios.h>: only the source that sets the line includes it.
+struct termios2;
 
 // What the driver really set on an open serial device, read back from its
 // descriptor: drivers take a speed or framing they cannot do without
@@ -31,12 +36,18 @@ struct LineaLeida {
 // controlling terminal, held with flock, then for exclusive use; only then
 // may its line be set. Letting it go lifts the exclusive use that TQX set,
 // and closes.
+//
+// What TQX leaves at release: the line as TQX found it, so that the next
+// program (a getty, a line that `stty` set up) gets its own; and with
+// HUPCL, whatever it had, so that the device sees DTR and RTS drop when
+// TQX lets it go, as it does when a cable is pulled or a modem is hung up.
+// The next open raises them again.
 class DispositivoAbierto
 {
 public:
-    DispositivoAbierto() = default;
+    DispositivoAbierto();
     ~DispositivoAbierto();
-    DispositivoAbierto(DispositivoAbierto &&) noexcept = default;
+    DispositivoAbierto(DispositivoAbierto &&otro) noexcept;
     DispositivoAbierto &operator=(DispositivoAbierto &&otro) noexcept;
     DispositivoAbierto(const DispositivoAbierto &) = delete;
     DispositivoAbierto &operator=(const DispositivoAbierto &) = delete;
@@ -68,9 +79,12 @@ public:
     // waits on it; it does not hold the device.
     Descriptor Copia() const;
 
-    // Lets the device go now. The kernel's last close may wait for what the
-    // UART or the adapter still holds: only a worker thread calls it on a
-    // device that was written to.
+    // Lets the device go now: the line as it was found, HUPCL set, then
+    // flock's hold lifted (a copy of the descriptor that is still open
+    // would keep it otherwise), the exclusive use lifted, and the close.
+    // The kernel's last close may wait for what the UART or the adapter
+    // still holds: only a worker thread calls it on a device that was
+    // written to.
     void Soltar();
 
 private:
@@ -78,6 +92,8 @@ private:
     // TQX set the exclusive use, and so lifts it: another program's is not
     // TQX's to lift.
     bool m_exclusivo = false;
+    // The line as TQX found it, put back at release.
+    std::unique_ptr<termios2> m_anterior;
 };
 
 // Waits until the device behind `descriptor` has sent everything, the FIFO

@@ -13,10 +13,14 @@
 #include "tareaenhilo.h"
 #include "vaciado.h"
 
+#include <QThread>
+
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -31,10 +35,14 @@ bool Pasajero(int codigo)
     return codigo == EAGAIN || codigo == EWOULDBLOCK || codigo == EINTR;
 }
 
-// Sends `resto` within `plazo`, and drops what could not go: the kernel's
-// last close then has nothing of TQX's to wait for but what the UART or the
-// adapter holds. On a worker thread.
-void EnviarResto(const DispositivoAbierto &dispositivo, QByteArray resto, QDeadlineTimer plazo)
+// Where the driver's queue is looked at while a port closes: it says
+// nothing when it empties.
+constexpr int MiradaMs = 10;
+
+// Sends `resto` within `plazo`, waiting here, and then for the driver's
+// queue to empty; drops what is still there when the time is over, and
+// says how much that was. For a program that ends without its event loop.
+qint64 EnviarAqui(const DispositivoAbierto &dispositivo, QByteArray resto, const QDeadlineTimer &plazo)
 {
     while (!resto.isEmpty() && !plazo.hasExpired()) {
         pollfd listo{dispositivo.Numero(), POLLOUT, 0};
@@ -42,15 +50,44 @@ void EnviarResto(const DispositivoAbierto &dispositivo, QByteArray resto, QDeadl
         if (::poll(&listo, 1, espera) < 0 && errno != EINTR)
             break;
         if (listo.revents & (POLLHUP | POLLERR | POLLNVAL))
-            break;
+            return resto.size();
         const ssize_t escritos = ::write(dispositivo.Numero(), resto.constData(), size_t(resto.size()));
         if (escritos > 0)
             resto.remove(0, escritos);
         else if (escritos < 0 && !Pasajero(errno))
-            break;
+            return resto.size();
     }
-    if (!resto.isEmpty() || plazo.hasExpired())
+    // The driver's queue says nothing when it empties: it is looked at.
+    while (resto.isEmpty() && dispositivo.BytesEnSalida() > 0 && !plazo.hasExpired())
+        ::poll(nullptr, 0, MiradaMs);
+    const qint64 quedan = resto.size() + qMax(0, dispositivo.BytesEnSalida());
+    if (quedan > 0)
         dispositivo.Descartar();
+    return quedan;
+}
+
+// The ports of this process, for a program that ends without returning
+// from its event loop: Qt's X11 platform calls exit() when the display
+// goes, and a port must still send what it can and remove its lock file.
+QList<PuertoSerie *> &Puertos()
+{
+    static QList<PuertoSerie *> puertos;
+    return puertos;
+}
+
+void SoltarAlTerminar()
+{
+    for (PuertoSerie *puerto : std::as_const(Puertos())) {
+        // exit() from another thread than the port's would race with it.
+        if (puerto->thread() != QThread::currentThread()
+            || puerto->EtapaActual() == PuertoSerie::Etapa::Suelto)
+            continue;
+        const qint64 perdidos = puerto->SoltarSinEsperarEventos();
+        std::fprintf(stderr, "tqx: el programa termina sin su ventana; %s\n",
+                     perdidos > 0
+                         ? qPrintable(QStringLiteral("no se enviaron %1 bytes pendientes.").arg(perdidos))
+                         : "se envió todo lo pendiente.");
+    }
 }
 
 } // namespace
@@ -59,16 +96,24 @@ PuertoSerie::PuertoSerie(FuenteDispositivos fuente, QStringList carpetasBloqueo,
     : QObject(parent)
     , m_fuente(std::move(fuente))
     , m_carpetasBloqueo(std::move(carpetasBloqueo))
-{}
+    , m_mirada(new QTimer(this))
+    , m_vencimiento(new QTimer(this))
+{
+    m_mirada->setInterval(MiradaMs);
+    connect(m_mirada, &QTimer::timeout, this, &PuertoSerie::Mirar);
+    m_vencimiento->setSingleShot(true);
+    connect(m_vencimiento, &QTimer::timeout, this, &PuertoSerie::Mirar);
+    static const bool alTerminar = std::atexit(SoltarAlTerminar) == 0;
+    Q_UNUSED(alTerminar);
+    Puertos().append(this);
+}
 
 PuertoSerie::~PuertoSerie()
 {
-    if (Abierto()) {
-        // Taken while TQX's own queue still counts in it.
-        const QDeadlineTimer plazo = Plazo();
-        Soltar(false, std::exchange(m_salida, {}), plazo);
-    }
-    // The tasks, children of this port, are joined as they go with it.
+    Puertos().removeOne(this);
+    const qint64 perdidos = SoltarSinEsperarEventos();
+    if (perdidos > 0)
+        qCInfo(RegistroSerie).noquote() << "al terminar no se enviaron" << perdidos << "bytes";
 }
 
 void PuertoSerie::FijarConfiguracion(const QString &texto)
@@ -93,21 +138,14 @@ QList<DispositivoSerie> PuertoSerie::Dispositivos() const
     return m_fuente();
 }
 
-bool PuertoSerie::Abierto() const
-{
-    return m_abierto.Abierto();
-}
-
 void PuertoSerie::ExigirCerrado() const
 {
-    // The line is chosen and set up only while it is closed.
+    // The line is chosen and set up only while it is closed; a close names
+    // the port it closes until all has gone out.
     if (Abierto())
         throw ErrorPuerto(YaAbierto());
-}
-
-bool PuertoSerie::Soltando() const
-{
-    return m_soltando > 0;
+    if (m_etapa == Etapa::Enviando)
+        throw ErrorPuerto(TodaviaSeCierra(NombrePuerto()));
 }
 
 QString PuertoSerie::NombrePuerto() const
@@ -133,7 +171,7 @@ void PuertoSerie::Abrir()
 void PuertoSerie::AbrirLinea()
 {
     ExigirCerrado();
-    if (m_soltando > 0)
+    if (m_etapa != Etapa::Suelto)
         throw ErrorPuerto(TodaviaSeCierra(NombrePuerto()));
     if (!m_configuracion)
         throw ErrorPuerto(SinLinea());
@@ -155,8 +193,6 @@ void PuertoSerie::AbrirLinea()
     if (std::optional<Falla> rechazo = RechazoDeParada(linea, m_dispositivo->controlador, NombrePuerto()))
         throw ErrorPuerto(std::move(*rechazo));
 
-    m_plazo.reset();
-    m_descartados = 0;
     // Another program's lock is read before its device is opened, and the
     // device is held before its line is touched: a port that another
     // program has is refused as that program left it. A failure on the way
@@ -167,7 +203,7 @@ void PuertoSerie::AbrirLinea()
         m_abierto.Configurar(linea, NombrePuerto());
         ComprobarLinea();
     } catch (const ErrorPuerto &) {
-        Soltar(true);
+        SoltarAhora();
         throw;
     }
     m_lectura = new QSocketNotifier(m_abierto.Numero(), QSocketNotifier::Read, this);
@@ -175,8 +211,8 @@ void PuertoSerie::AbrirLinea()
     m_escritura = new QSocketNotifier(m_abierto.Numero(), QSocketNotifier::Write, this);
     m_escritura->setEnabled(false);
     connect(m_escritura, &QSocketNotifier::activated, this, &PuertoSerie::Enviar);
-    // Nothing written yet: nothing to wait for.
-    m_drenaje = Drenaje::Terminado;
+    m_escrito = false;
+    m_etapa = Etapa::Abierto;
 }
 
 void PuertoSerie::TomarBloqueo()
@@ -236,8 +272,6 @@ void PuertoSerie::Escribir(const QByteArray &bytes)
         return;
     m_salida += bytes;
     m_escrito = true;
-    ++m_tanda;
-    m_drenaje = Drenaje::Pendiente;
     Enviar();
 }
 
@@ -293,42 +327,77 @@ void PuertoSerie::Leer()
 
 void PuertoSerie::Perder()
 {
-    if (!Abierto())
+    if (m_etapa != Etapa::Abierto && (m_etapa != Etapa::Enviando || m_enviado))
         return;
     const qint64 perdidos = Pendientes();
     m_salida.clear();
     qCInfo(RegistroSerie).noquote() << "el dispositivo del puerto" << NombrePuerto() << "ya no responde;"
                                     << perdidos << "bytes no salieron";
+    const Falla falla = ConexionPerdida(NombrePuerto(), perdidos);
+    if (m_etapa == Etapa::Enviando) {
+        // A hung-up device's drain ends at once, and so does its close.
+        Terminar(falla);
+        return;
+    }
     // A hung-up device lets go at once.
-    Soltar(true);
-    Q_EMIT PuertoPerdido(ConexionPerdida(NombrePuerto(), perdidos).descripcion);
+    SoltarAhora();
+    QMetaObject::invokeMethod(this, &PuertoSerie::Soltado, Qt::QueuedConnection);
+    Q_EMIT PuertoPerdido(falla.descripcion);
 }
 
 qint64 PuertoSerie::Pendientes() const
 {
-    if (!Abierto())
+    if (!m_abierto.Abierto())
         return 0;
     return m_salida.size() + qMax(0, m_abierto.BytesEnSalida());
 }
 
-const QDeadlineTimer &PuertoSerie::Plazo()
-{
-    if (!m_plazo)
-        m_plazo = QDeadlineTimer(PlazoVaciadoMs(Pendientes(), *m_configuracion));
-    return *m_plazo;
-}
-
-bool PuertoSerie::SalidaTerminada()
+void PuertoSerie::Cerrar()
 {
     if (!Abierto())
-        return true;
-    if (Plazo().hasExpired())
-        return true;
-    if (Pendientes() > 0)
-        return false;
-    if (m_drenaje == Drenaje::Pendiente)
-        EmpezarDrenaje();
-    return m_drenaje == Drenaje::Terminado;
+        return;
+    qCInfo(RegistroSerie).noquote() << "cerrar el puerto" << NombrePuerto() << "con" << Pendientes()
+                                    << "bytes pendientes";
+    ++m_vuelta;
+    m_enviado = false;
+    m_dichos = -1;
+    if (!m_escrito) {
+        // Nothing written since it opened: nothing to wait for.
+        SoltarAhora();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                Q_EMIT Enviado(std::nullopt);
+                Q_EMIT Soltado();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_etapa = Etapa::Enviando;
+    m_plazo = QDeadlineTimer(PlazoVaciadoMs(Pendientes(), *m_configuracion));
+    m_vencimiento->start(int(m_plazo->remainingTime()));
+    m_mirada->start();
+    Mirar();
+}
+
+void PuertoSerie::Mirar()
+{
+    if (m_etapa != Etapa::Enviando || m_enviado)
+        return;
+    if (m_plazo->hasExpired()) {
+        const qint64 perdidos = Vaciar();
+        Terminar(perdidos > 0 ? std::optional(NoEnviados(NombrePuerto(), perdidos)) : std::nullopt);
+        return;
+    }
+    const qint64 pendientes = Pendientes();
+    if (pendientes != m_dichos) {
+        m_dichos = pendientes;
+        Q_EMIT Enviando(pendientes);
+    }
+    if (pendientes > 0 || m_drenaje)
+        return;
+    m_mirada->stop();
+    EmpezarDrenaje();
 }
 
 void PuertoSerie::EmpezarDrenaje()
@@ -336,33 +405,71 @@ void PuertoSerie::EmpezarDrenaje()
     // The driver's queue is empty, but the UART's FIFO or the adapter's chip
     // may still hold bytes, and nothing tells when they are gone but a
     // tcdrain(), which blocks. It blocks on a copy of the descriptor, on a
-    // thread of its own, so that closing meanwhile never waits for it.
+    // thread of its own; the copy is closed before the device is let go.
     Descriptor copia = m_abierto.Copia();
     if (!copia.Valido()) {
-        m_drenaje = Drenaje::Terminado;
+        Terminar(std::nullopt);
         return;
     }
-    m_drenaje = Drenaje::EnCurso;
-    auto *tarea = new TareaEnHilo([copia = std::move(copia)] { DrenarDispositivo(copia.Numero()); }, this);
-    connect(tarea, &TareaEnHilo::Terminada, this, [this, tarea, tanda = m_tanda] {
-        tarea->deleteLater();
-        if (tanda == m_tanda && m_drenaje == Drenaje::EnCurso)
-            m_drenaje = Drenaje::Terminado;
-    });
+    m_drenaje = std::make_unique<TareaEnHilo>(
+        this,
+        [copia = std::move(copia)]() mutable {
+            DrenarDispositivo(copia.Numero());
+            copia.Cerrar();
+        },
+        [this, vuelta = m_vuelta] {
+            if (vuelta == m_vuelta)
+                DrenajeTerminado();
+        });
+}
+
+void PuertoSerie::DrenajeTerminado()
+{
+    if (!m_drenaje)
+        return;
+    m_drenaje.reset();
+    if (!m_enviado)
+        Terminar(std::nullopt);
+    else if (m_etapa == Etapa::Enviando)
+        EmpezarSoltar();
+}
+
+qint64 PuertoSerie::Vaciar()
+{
+    const qint64 perdidos = Pendientes();
+    m_salida.clear();
+    if (m_escritura)
+        m_escritura->setEnabled(false);
+    // A drain under way ends once the driver has nothing more.
+    m_abierto.Descartar();
+    return perdidos;
 }
 
 void PuertoSerie::Descartar()
 {
     // The device may have gone while the user looked at the box.
-    if (!Abierto())
+    if (m_etapa != Etapa::Enviando || m_enviado)
         return;
-    m_descartados += Pendientes();
-    m_salida.clear();
-    m_escritura->setEnabled(false);
-    m_abierto.Descartar();
+    const qint64 descartados = Vaciar();
+    Terminar(descartados > 0 ? std::optional(Descartados(NombrePuerto(), descartados)) : std::nullopt);
 }
 
-void PuertoSerie::Soltar(bool enseguida, QByteArray resto, QDeadlineTimer plazo)
+void PuertoSerie::Terminar(std::optional<Falla> falla)
+{
+    m_enviado = true;
+    m_mirada->stop();
+    m_vencimiento->stop();
+    DejarDeAvisar();
+    qCInfo(RegistroSerie).noquote() << "puerto" << NombrePuerto() << "cerrado:"
+                                    << (falla ? falla->descripcion : QStringLiteral("todo salió"));
+    // Letting go starts before anyone hears of it: a box shown meanwhile
+    // does not keep the device.
+    if (!m_drenaje)
+        EmpezarSoltar();
+    Q_EMIT Enviado(falla);
+}
+
+void PuertoSerie::DejarDeAvisar()
 {
     for (QSocketNotifier *aviso : {m_lectura.data(), m_escritura.data()}) {
         if (aviso) {
@@ -372,55 +479,60 @@ void PuertoSerie::Soltar(bool enseguida, QByteArray resto, QDeadlineTimer plazo)
     }
     m_lectura.clear();
     m_escritura.clear();
-    DispositivoAbierto dispositivo = std::exchange(m_abierto, {});
-    BloqueoPropio bloqueo = std::exchange(m_bloqueo, {});
-    m_plazo.reset();
-    m_descartados = 0;
-    m_drenaje = Drenaje::Pendiente;
-    ++m_tanda;
-    if (!std::exchange(m_escrito, false))
-        enseguida = true;
-    if (dispositivo.Abierto() && !enseguida) {
-        // The kernel's last close waits until the UART or the adapter has
-        // sent what it holds, or gives up after a while: here it waits on a
-        // thread of its own. The device goes before its lock.
-        ++m_soltando;
-        auto *tarea = new TareaEnHilo(
-            [dispositivo = std::move(dispositivo), bloqueo = std::move(bloqueo), resto = std::move(resto),
-             plazo]() mutable {
-                EnviarResto(dispositivo, std::move(resto), plazo);
-                dispositivo.Soltar();
-                bloqueo.Soltar();
-            },
-            this);
-        connect(tarea, &TareaEnHilo::Terminada, this, [this, tarea] {
-            tarea->deleteLater();
-            --m_soltando;
-            Q_EMIT Soltado();
-        });
-        return;
-    }
-    dispositivo.Soltar();
-    bloqueo.Soltar();
-    QMetaObject::invokeMethod(this, &PuertoSerie::Soltado, Qt::QueuedConnection);
 }
 
-void PuertoSerie::Cerrar()
+void PuertoSerie::EmpezarSoltar()
 {
-    if (!Abierto())
-        return;
-    const qint64 sinEnviar = Pendientes();
-    const qint64 descartados = m_descartados;
-    if (sinEnviar > 0 || m_drenaje != Drenaje::Terminado) {
-        m_salida.clear();
-        m_abierto.Descartar();
+    m_etapa = Etapa::Soltando;
+    // The kernel's last close waits until the UART or the adapter has sent
+    // what it holds, or gives up after a while: here it waits on a thread
+    // of its own. The device goes before its lock.
+    m_soltar = std::make_unique<TareaEnHilo>(
+        this,
+        [dispositivo = std::exchange(m_abierto, {}), bloqueo = std::exchange(m_bloqueo, {})]() mutable {
+            dispositivo.Soltar();
+            bloqueo.Soltar();
+        },
+        [this, vuelta = m_vuelta] {
+            if (vuelta != m_vuelta || !m_soltar)
+                return;
+            m_soltar.reset();
+            m_etapa = Etapa::Suelto;
+            qCInfo(RegistroSerie).noquote() << "puerto" << NombrePuerto() << "soltado";
+            Q_EMIT Soltado();
+        });
+}
+
+void PuertoSerie::SoltarAhora()
+{
+    DejarDeAvisar();
+    m_salida.clear();
+    m_abierto.Soltar();
+    m_bloqueo.Soltar();
+    m_etapa = Etapa::Suelto;
+}
+
+qint64 PuertoSerie::SoltarSinEsperarEventos()
+{
+    qint64 perdidos = 0;
+    if (m_etapa == Etapa::Abierto || (m_etapa == Etapa::Enviando && !m_enviado)) {
+        if (!m_plazo || m_etapa == Etapa::Abierto)
+            m_plazo = QDeadlineTimer(PlazoVaciadoMs(Pendientes(), *m_configuracion));
+        DejarDeAvisar();
+        perdidos = EnviarAqui(m_abierto, std::exchange(m_salida, {}), *m_plazo);
     }
-    qCInfo(RegistroSerie).noquote() << "cerrar el puerto" << NombrePuerto() << "con" << sinEnviar
-                                    << "bytes sin enviar y" << descartados << "descartados";
-    // What was written may still sit in the UART or the adapter.
-    Soltar(false);
-    if (descartados > 0)
-        throw ErrorPuerto(Descartados(NombrePuerto(), descartados));
-    if (sinEnviar > 0)
-        throw ErrorPuerto(NoEnviados(NombrePuerto(), sinEnviar));
+    m_mirada->stop();
+    m_vencimiento->stop();
+    // What was dropped, if anything, ended the drain.
+    if (m_drenaje)
+        m_drenaje->Esperar();
+    m_drenaje.reset();
+    if (m_soltar)
+        m_soltar->Esperar();
+    m_soltar.reset();
+    ++m_vuelta;
+    m_enviado = true;
+    // A device that was let go on its thread is already closed here.
+    SoltarAhora();
+    return perdidos;
 }

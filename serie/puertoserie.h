@@ -7,6 +7,8 @@
 #include "configuracionlinea.h"
 #include "dispositivoabierto.h"
 #include "dispositivosserie.h"
+#include "errorpuerto.h"
+#include "tareaenhilo.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -15,7 +17,9 @@
 #include <QSocketNotifier>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
+#include <memory>
 #include <optional>
 
 // The program's serial line: configure, choose the port, open, write,
@@ -28,62 +32,78 @@
 // the event loop, and whatever can block in the kernel (the last bytes in
 // the UART or the adapter, letting the device go) runs on a worker thread
 // that the port owns and joins.
+//
+// The port owns its whole close, in stages:
+//
+//   Abierto ─Cerrar─▶ Enviando ──▶ Soltando ──▶ Suelto
+//                     (Enviando(n) as it goes;  (Soltado)
+//                      Enviado once done)
+//
+// While Enviando, what TQX and the driver hold goes out, and then what the
+// UART or the adapter holds, within a time limit that the bytes and the
+// speed set. Nothing is dropped unless Descartar() is called or the time
+// limit runs out; Enviado() then says how much. The device, and then its
+// lock file, are let go on a thread; Soltado() says when another program,
+// or the next Abrir, may have the port.
 class PuertoSerie : public QObject
 {
     Q_OBJECT
 
 public:
+    enum class Etapa { Suelto, Abierto, Enviando, Soltando };
+
     // `fuente` lists the ports that numbers stand for; `carpetasBloqueo` is
     // where lock files are looked for, and where TQX makes its own.
     explicit PuertoSerie(FuenteDispositivos fuente, QStringList carpetasBloqueo = CarpetasBloqueoQt(),
                          QObject *parent = nullptr);
-    // An open port is let go first: what is still queued goes out, within
-    // the time the bytes and the speed need. Destroying waits for that, and
-    // for every device being let go.
+    // A port that is not let go yet lets go here, and waits for it: what is
+    // still queued goes out, within its time limit.
     ~PuertoSerie() override;
 
     void FijarConfiguracion(const QString &texto);
     void FijarPuerto(qint16 numero);
     void Abrir();
-    // Closes at once: whatever has not gone out yet is dropped, and the
-    // description says how much. A window calls it once SalidaTerminada()
-    // says there is nothing more to wait for. The device itself is let go
-    // a moment later, when Soltado() comes.
+    // Starts the close and returns at once; see above. A port to which
+    // nothing was written since it opened is let go at once. Enviado() and
+    // Soltado() come from the event loop in any case.
     void Cerrar();
     // Queues the bytes and sends what the driver takes now; the rest goes
     // from the event loop.
     void Escribir(const QByteArray &bytes);
+    // While closing, drops what has not gone out yet; Enviado() says how
+    // much.
+    void Descartar();
 
-    bool Abierto() const;
-    // A device closed a moment ago is still being let go, on its thread:
-    // Abrir refuses until Soltado() comes.
-    bool Soltando() const;
+    Etapa EtapaActual() const { return m_etapa; }
+    // Open for writing: not closing.
+    bool Abierto() const { return m_etapa == Etapa::Abierto; }
+    // Closed a moment ago and not let go yet: Abrir refuses until Soltado().
+    bool Soltando() const { return m_etapa == Etapa::Enviando || m_etapa == Etapa::Soltando; }
+    // Bytes still to go out: TQX's queue and the driver's.
+    qint64 Pendientes() const;
     // The devices that port numbers stand for right now, port 1 first.
     QList<DispositivoSerie> Dispositivos() const;
 
-    // Closing in steps, so that a window can stay responsive while what is
-    // queued goes out from the event loop.
-    // Bytes still to go out: TQX's queue and the driver's.
-    qint64 Pendientes() const;
-    // Whether closing need wait no longer: everything went out, the UART's
-    // FIFO and the adapter's chip included; the port is closed; or the time
-    // limit is over. The limit starts with the first call and holds until
-    // the port closes. It never waits.
-    bool SalidaTerminada();
-    // Drops what is queued; Cerrar then says how much went.
-    void Descartar();
+    // Ends without the event loop, for a program that is ending anyway
+    // (the display gone): what is queued goes out within the time limit,
+    // the device and the lock are let go here, and it returns how many
+    // bytes did not go out.
+    qint64 SoltarSinEsperarEventos();
 
 Q_SIGNALS:
     // The device went away while open (an adapter unplugged). The port has
-    // closed itself; this comes once.
+    // let it go; this comes once. While closing, Enviado() says it instead.
     void PuertoPerdido(const QString &descripcion);
+    // While closing: bytes still to go out, each time that changes.
+    void Enviando(qint64 pendientes);
+    // Nothing more will go out: everything went, or `falla` says what did
+    // not (dropped, out of time, or the device gone).
+    void Enviado(const std::optional<Falla> &falla);
     // The device and its lock have been let go: another program may open
     // it now.
     void Soltado();
 
 private:
-    enum class Drenaje { Pendiente, EnCurso, Terminado };
-
     void ExigirCerrado() const;
     void AbrirLinea();
     void TomarBloqueo();
@@ -91,12 +111,16 @@ private:
     void Leer();
     void Enviar();
     void Perder();
+    void Mirar();
     void EmpezarDrenaje();
-    const QDeadlineTimer &Plazo();
-    // Lets the device go: at once when nothing can make the kernel wait (the
-    // device gone, `enseguida`, or no byte written since it opened),
-    // otherwise on a worker thread, which first sends `resto` within `plazo`.
-    void Soltar(bool enseguida, QByteArray resto = {}, QDeadlineTimer plazo = QDeadlineTimer());
+    void DrenajeTerminado();
+    // Drops what TQX and the driver hold, and says how much that was.
+    qint64 Vaciar();
+    void Terminar(std::optional<Falla> falla);
+    void DejarDeAvisar();
+    void EmpezarSoltar();
+    // Lets go here, when nothing can make the kernel wait.
+    void SoltarAhora();
     QString NombrePuerto() const;
 
     FuenteDispositivos m_fuente;
@@ -104,19 +128,25 @@ private:
     std::optional<ConfiguracionLinea> m_configuracion;
     std::optional<DispositivoSerie> m_dispositivo;
     qint16 m_numero = 0;
+    Etapa m_etapa = Etapa::Suelto;
     BloqueoPropio m_bloqueo;
     DispositivoAbierto m_abierto;
     // Children: a notifier may be the very one whose signal brought a close.
     QPointer<QSocketNotifier> m_lectura;
     QPointer<QSocketNotifier> m_escritura;
     QByteArray m_salida;
-    std::optional<QDeadlineTimer> m_plazo;
-    Drenaje m_drenaje = Drenaje::Pendiente;
-    // Tells a drain that ended from one started before more was written.
-    quint64 m_tanda = 0;
-    qint64 m_descartados = 0;
     // Since the port opened: the kernel's close may have bytes to wait for.
     bool m_escrito = false;
-    // Devices still being let go on their threads.
-    int m_soltando = 0;
+    // While closing: the time limit, the look at the driver's queue, and
+    // what was last said of it.
+    std::optional<QDeadlineTimer> m_plazo;
+    QTimer *m_mirada;
+    QTimer *m_vencimiento;
+    qint64 m_dichos = -1;
+    // Enviado() has come for this close.
+    bool m_enviado = false;
+    // Tells this close's tasks from an earlier one's.
+    quint64 m_vuelta = 0;
+    std::unique_ptr<TareaEnHilo> m_drenaje;
+    std::unique_ptr<TareaEnHilo> m_soltar;
 };

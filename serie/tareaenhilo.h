@@ -3,15 +3,15 @@
 
 #pragma once
 
-#include "descriptor.h"
-
+#include <QMetaObject>
 #include <QObject>
-#include <QSocketNotifier>
 
-#include <pthread.h>
 #include <signal.h>
 
+#include <functional>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 // While it lives, the calling thread takes no asynchronous signal, and
@@ -30,64 +30,43 @@ private:
 };
 
 // Work that may block in the kernel (the last bytes leaving a UART, the
-// last close of a device), on a thread that this object owns: started when
-// it is made, joined when the work ends or, at the latest, when the object
-// goes. The thread takes no signal. It tells its end by writing to an
-// eventfd that the owner's event loop reads, so that it shares no lock with
-// the owner's thread; Terminada() then comes there, the thread joined. The
-// thread still runs a moment after it wrote (its own exit): the owner joins
-// it only once it is gone, and never waits for it but at its own end.
-class TareaEnHilo : public QObject
+// last close of a device), on a thread of its own that takes no signal.
+// The work gets what was moved into `trabajo` and lets it go itself: what
+// is left of it goes with this object. Once the work is done, `terminada`
+// runs on the thread of `dueno`, from its event loop, and the thread is
+// joined when this object goes, at once by then. `dueno` holds the task,
+// so that the thread is joined before `dueno` goes, and the completion
+// still queued goes with it.
+class TareaEnHilo
 {
-    Q_OBJECT
-
 public:
     template <typename Trabajo>
-    explicit TareaEnHilo(Trabajo trabajo, QObject *parent = nullptr)
-        : QObject(parent)
+    TareaEnHilo(QObject *dueno, Trabajo trabajo, std::function<void()> terminada)
     {
-        Preparar();
-        const int aviso = m_aviso.Numero();
-        auto hilo = [aviso, trabajo = std::move(trabajo)]() mutable {
-            trabajo();
-            Avisar(aviso);
-        };
-        using Hilo = decltype(hilo);
-        auto tarea = std::make_unique<Hilo>(std::move(hilo));
-        const SinSenales sinSenales;
-        if (::pthread_create(&m_hilo, nullptr, &Correr<Hilo>, tarea.get()) == 0) {
-            tarea.release();
-            m_vivo = true;
-        } else {
-            // No thread to be had: the work is done here, late, but nothing
-            // it holds is kept.
+        auto propio = std::make_shared<Trabajo>(std::move(trabajo));
+        m_trabajo = propio;
+        auto correr = [dueno, tarea = propio.get(), terminada = std::move(terminada)]() mutable {
             (*tarea)();
+            QMetaObject::invokeMethod(dueno, std::move(terminada), Qt::QueuedConnection);
+        };
+        const SinSenales sinSenales;
+        try {
+            m_hilo = std::jthread(correr);
+        } catch (const std::system_error &) {
+            // No thread to be had: the work is done here, late, and its end
+            // still comes from the event loop.
+            correr();
         }
     }
-    ~TareaEnHilo() override;
     TareaEnHilo(const TareaEnHilo &) = delete;
     TareaEnHilo &operator=(const TareaEnHilo &) = delete;
 
-Q_SIGNALS:
-    void Terminada();
+    // Waits for the work to end here: only for a program that ends without
+    // its event loop.
+    void Esperar();
 
 private:
-    template <typename Hilo>
-    static void *Correr(void *tarea)
-    {
-        const std::unique_ptr<Hilo> propia(static_cast<Hilo *>(tarea));
-        (*propia)();
-        return nullptr;
-    }
-    void Preparar();
-    static void Avisar(int aviso);
-    void Recoger();
-    // Joins the thread if it is gone, and then says so; if not, looks again
-    // in a moment.
-    void Unir();
-
-    Descriptor m_aviso;
-    std::unique_ptr<QSocketNotifier> m_notificador;
-    pthread_t m_hilo{};
-    bool m_vivo = false; // started and not yet joined
+    // Declared first: it goes after the thread is joined.
+    std::shared_ptr<void> m_trabajo;
+    std::jthread m_hilo;
 };

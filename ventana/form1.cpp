@@ -11,7 +11,7 @@
 #include "mensaje.h"
 #include "comun/version.h"
 #include "disposicion.h"
-#include "ventana/cierre/esperasalida.h"
+#include "ventana/cierre/dialogovaciado.h"
 #include "form2.h"
 #include "ventana/estilo/fuentes.h"
 #include "eleccionlinea.h"
@@ -59,16 +59,21 @@ bool IntentarEnPuerto(Operacion operacion)
 // has left the UART and the adapter, or was dropped: the kernel's last close
 // has little to wait for.
 constexpr int EsperaSoltarMs = 2000;
+// What an ordinary close waits without showing anything.
+constexpr int AntesDelCuadroMs = 200;
 
 } // namespace
 
 Form1::Form1(FuenteDispositivos fuente, QStringList carpetasBloqueo, QWidget *parent)
     : QMainWindow(parent)
     , MSComm1(new PuertoSerie(std::move(fuente), std::move(carpetasBloqueo), this))
+    , m_antesDelCuadro(new QTimer(this))
     , m_esperaSoltar(new QTimer(this))
 {
     setObjectName(QStringLiteral("Form1"));
     MSComm1->setObjectName(QStringLiteral("MSComm1"));
+    m_antesDelCuadro->setSingleShot(true);
+    m_antesDelCuadro->setInterval(AntesDelCuadroMs);
     m_esperaSoltar->setSingleShot(true);
     m_esperaSoltar->setInterval(EsperaSoltarMs);
     setWindowTitle(QStringLiteral("TQX ") + VersionTqx);
@@ -179,7 +184,10 @@ void Form1::Conectar()
         });
     }
     connect(MSComm1, &PuertoSerie::PuertoPerdido, this, &Form1::MSComm1_PuertoPerdido);
+    connect(MSComm1, &PuertoSerie::Enviando, this, &Form1::MSComm1_Enviando);
+    connect(MSComm1, &PuertoSerie::Enviado, this, &Form1::MSComm1_Enviado);
     connect(MSComm1, &PuertoSerie::Soltado, this, &Form1::MSComm1_Soltado);
+    connect(m_antesDelCuadro, &QTimer::timeout, this, &Form1::MostrarVaciado);
     connect(m_esperaSoltar, &QTimer::timeout, this, &Form1::SoltarTarda);
 }
 
@@ -214,7 +222,7 @@ void Form1::BtnAceptarConfiguracion_Click()
         return;
     // The device may still be finishing its close on its thread: the open
     // follows as soon as it has, or says why if that takes long.
-    if (m_cierre == Cierre::Soltando) {
+    if (MSComm1->Soltando()) {
         m_esperaSoltar->start();
         return;
     }
@@ -230,7 +238,6 @@ void Form1::AbrirPuertoElegido()
         MSComm1->Abrir();
     });
     if (abierto) {
-        m_cierre = Cierre::Abierto;
         MostrarComando();
     } else {
         VolverAConfiguracion();
@@ -256,48 +263,84 @@ void Form1::VolverAConfiguracion()
 
 void Form1::CerrarPuerto(void (Form1::*despues)())
 {
-    if (m_cierre != Cierre::Abierto)
+    if (!MSComm1->Abierto())
         return;
-    if (MSComm1->SalidaTerminada()) {
-        TerminarCierre(despues);
-        return;
-    }
-    m_cierre = Cierre::Vaciando;
     // Nothing the user does may add to the line while it empties.
     centralWidget()->setEnabled(false);
     menuBar()->setEnabled(false);
-    m_espera = new EsperaSalida(*MSComm1, this);
-    connect(m_espera, &EsperaSalida::Terminada, this, [this, despues] {
-        m_espera->deleteLater();
-        m_espera.clear();
-        centralWidget()->setEnabled(true);
-        menuBar()->setEnabled(true);
-        TerminarCierre(despues);
-    });
-    m_espera->Empezar();
+    m_despues = despues;
+    m_cerrando = true;
+    m_antesDelCuadro->start();
+    MSComm1->Cerrar();
 }
 
-void Form1::TerminarCierre(void (Form1::*despues)())
+void Form1::MostrarVaciado()
 {
-    // The port is closed even when it fails; the user learns what did not go
-    // out. A device that went away meanwhile is being let go already.
-    if (m_cierre == Cierre::Abierto || m_cierre == Cierre::Vaciando)
-        m_cierre = Cierre::Soltando;
-    IntentarEnPuerto([this] { MSComm1->Cerrar(); });
-    if (despues)
+    if (!m_cerrando || m_vaciado)
+        return;
+    m_vaciado = new DialogoVaciado(MSComm1->Pendientes(), this);
+    connect(m_vaciado, &DialogoVaciado::Descartar, MSComm1, &PuertoSerie::Descartar);
+    m_vaciado->show();
+}
+
+void Form1::MSComm1_Enviando(qint64 pendientes)
+{
+    if (m_vaciado)
+        m_vaciado->MostrarPendientes(pendientes);
+}
+
+void Form1::MSComm1_Enviado(const std::optional<Falla> &falla)
+{
+    // A close that the window did not ask for (a test's) is none of its own.
+    if (!std::exchange(m_cerrando, false))
+        return;
+    m_antesDelCuadro->stop();
+    if (m_vaciado) {
+        m_vaciado->hide();
+        m_vaciado->deleteLater();
+        m_vaciado.clear();
+    }
+    centralWidget()->setEnabled(true);
+    menuBar()->setEnabled(true);
+    // The user learns what did not go out; the device is being let go
+    // meanwhile.
+    if (falla) {
+        m_avisando = true;
+        MostrarMensaje(falla->descripcion, QStringLiteral("Error"));
+        m_avisando = false;
+    }
+    if (const auto despues = std::exchange(m_despues, nullptr))
         (this->*despues)();
-    if (m_salir && m_cierre == Cierre::Soltando && !m_esperaSoltar->isActive())
+    if (m_salir)
+        SalirAlSoltar();
+}
+
+void Form1::SalirAlSoltar()
+{
+    if (m_cerrando || m_avisando)
+        return;
+    if (!MSComm1->Soltando()) {
+        Salir();
+        return;
+    }
+    if (!m_esperaSoltar->isActive())
         m_esperaSoltar->start();
+}
+
+void Form1::Salir()
+{
+    m_esperaSoltar->stop();
+    // Whatever box is still open says something that no longer holds.
+    CerrarMensajes();
+    close();
 }
 
 void Form1::MSComm1_Soltado()
 {
-    // Another close's, or one of an open that failed, is none of this wait's.
-    if (m_cierre != Cierre::Soltando || MSComm1->Soltando())
+    if (MSComm1->Soltando())
         return;
-    m_cierre = Cierre::Cerrado;
     if (m_salir) {
-        close();
+        SalirAlSoltar();
         return;
     }
     if (m_esperaSoltar->isActive())
@@ -311,12 +354,15 @@ void Form1::SoltarTarda()
         AbrirPuertoElegido();
         return;
     }
+    // The box goes, and TQX with it, once the device is let go.
     MostrarMensaje(QStringLiteral("El puerto todavía no terminó de cerrarse: el sistema no suelta su "
                                   "dispositivo. TQX termina en cuanto lo suelte."),
                    QStringLiteral("Error"));
-    // The window stops waiting; the port, as it goes, still waits for its
-    // thread, which removes the lock file last.
-    m_cierre = Cierre::Cerrado;
+}
+
+void Form1::PedirFin()
+{
+    CerrarMensajes();
     close();
 }
 
@@ -376,8 +422,7 @@ void Form1::BtnM1Acerca_Click()
 
 void Form1::MSComm1_PuertoPerdido(const QString &descripcion)
 {
-    // The port let its device go at once; Soltado follows.
-    m_cierre = Cierre::Soltando;
+    // The port let its device go at once.
     MostrarMensaje(descripcion, QStringLiteral("Error"));
     VolverAConfiguracion();
 }
@@ -386,24 +431,18 @@ void Form1::closeEvent(QCloseEvent *evento)
 {
     // What the user sent still goes out, and the device is let go, before
     // the window closes, from the event loop.
-    switch (m_cierre) {
-    case Cierre::Cerrado:
+    if (MSComm1->EtapaActual() == PuertoSerie::Etapa::Suelto && !m_cerrando && !m_avisando) {
         m_esperaSoltar->stop();
         if (m_acerca)
             m_acerca->close();
         evento->accept();
         return;
-    case Cierre::Abierto:
-        if (!m_salir)
-            QTimer::singleShot(0, this, [this] { CerrarPuerto(nullptr); });
-        break;
-    case Cierre::Vaciando:
-        break;
-    case Cierre::Soltando:
-        if (!m_esperaSoltar->isActive())
-            m_esperaSoltar->start();
-        break;
     }
-    m_salir = true;
     evento->ignore();
+    if (std::exchange(m_salir, true))
+        return;
+    if (MSComm1->Abierto())
+        CerrarPuerto(nullptr);
+    else
+        SalirAlSoltar();
 }

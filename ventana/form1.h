@@ -17,6 +17,7 @@
 #include "controles.h"
 #include "serie/bloqueo.h"
 #include "serie/dispositivosserie.h"
+#include "serie/errorpuerto.h"
 #include "serie/parametrosserie.h"
 
 #include <QStringList>
@@ -25,7 +26,9 @@
 #include <QPointer>
 #include <QTimer>
 
-class EsperaSalida;
+#include <optional>
+
+class DialogoVaciado;
 class Form2;
 class PuertoSerie;
 enum class ModoComando;
@@ -48,6 +51,12 @@ public:
     };
     Vista Estado() const;
 
+    // A logout, a shutdown or Ctrl-C: the message boxes close as if OK were
+    // pressed, and the window closes as the user closes it, so that what is
+    // queued still goes out. The box that shows while the port closes is
+    // left alone: only «Descartar» drops anything.
+    void PedirFin();
+
 protected:
     void closeEvent(QCloseEvent *evento) override;
 
@@ -66,14 +75,18 @@ private:
     void BtnM1Probar_Click();
     void BtnM1Acerca_Click();
     void MSComm1_PuertoPerdido(const QString &descripcion);
+    void MSComm1_Enviando(qint64 pendientes);
+    void MSComm1_Enviado(const std::optional<Falla> &falla);
     void MSComm1_Soltado();
     void SoltarTarda();
 
-    // Closes the port once what was sent has gone out, then runs `despues`;
-    // the window takes no input meanwhile. A close of the window asked for
-    // meanwhile comes once the device has been let go.
+    // Closes the port, then runs `despues` once all has gone out; the
+    // window takes no input meanwhile, and a box shows if that takes long.
     void CerrarPuerto(void (Form1::*despues)());
-    void TerminarCierre(void (Form1::*despues)());
+    void MostrarVaciado();
+    // Once the window was asked to close: it does when the port is let go.
+    void SalirAlSoltar();
+    void Salir();
     void VolverAConfiguracion();
     void MostrarComando();
     ModoComando ModoSeleccionado() const;
@@ -85,18 +98,18 @@ private:
     QByteArray ComandoPendiente;
     ParametrosSerie Parametros;
     QPointer<Form2> m_acerca;
-    QPointer<EsperaSalida> m_espera;
-    // Where the port is on its way from the command group to closed.
-    enum class Cierre {
-        Abierto,  // the command group uses it
-        Vaciando, // what was sent is going out, with the box if that takes long
-        Soltando, // closed; the device is being let go on its thread
-        Cerrado,  // let go: another program, or the next open, may have it
-    };
-    Cierre m_cierre = Cierre::Cerrado;
+    QPointer<DialogoVaciado> m_vaciado;
+    // What the window does once the port it closes has sent all; set while
+    // it waits for that.
+    void (Form1::*m_despues)() = nullptr;
+    bool m_cerrando = false;
+    // An ordinary close shows nothing for a moment before its box.
+    QTimer *m_antesDelCuadro;
     // The wait for the device to be let go, before an open or the end:
     // past it, the user is told.
     QTimer *m_esperaSoltar;
-    // The window was asked to close: it does once the port is Cerrado.
+    // The window was asked to close: it does once the port is let go.
     bool m_salir = false;
+    // The close's own message is open: the end waits for it.
+    bool m_avisando = false;
 };

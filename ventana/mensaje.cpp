@@ -3,7 +3,9 @@
 
 #include "mensaje.h"
 
+#include <QList>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <utility>
 
@@ -13,6 +15,13 @@ ReceptorMensajes &Receptor()
 {
     static ReceptorMensajes receptor;
     return receptor;
+}
+
+// One box inside another's loop, at most a few.
+QList<QPointer<QMessageBox>> &Abiertas()
+{
+    static QList<QPointer<QMessageBox>> abiertas;
+    return abiertas;
 }
 
 } // namespace
@@ -31,5 +40,15 @@ void MostrarMensaje(const QString &mensaje, const QString &titulo)
     QMessageBox caja(QMessageBox::NoIcon, titulo, mensaje, QMessageBox::Ok);
     caja.setWindowModality(Qt::ApplicationModal);
     caja.setTextFormat(Qt::PlainText);
+    Abiertas().append(&caja);
     caja.exec();
+    Abiertas().removeAll(&caja);
+}
+
+void CerrarMensajes()
+{
+    for (const QPointer<QMessageBox> &caja : std::as_const(Abiertas())) {
+        if (caja)
+            caja->done(QMessageBox::Ok);
+    }
 }

@@ -13,6 +13,10 @@
 // before any window, the messages of the command line on the terminal.
 void MostrarMensaje(const QString &mensaje, const QString &titulo);
 
+// Closes every box of MostrarMensaje that is open, as if OK were pressed:
+// a program asked to end does not wait for someone to read them.
+void CerrarMensajes();
+
 // Tests take the messages here instead of a box. An empty function puts the
 // real box back.
 using ReceptorMensajes = std::function<void(const QString &mensaje, const QString &titulo)>;

@@ -16,9 +16,9 @@ int CorrerVentana(FuenteDispositivos fuente, QStringList carpetasBloqueo)
 {
     Form1 ventana(std::move(fuente), std::move(carpetasBloqueo));
     // A logout, a shutdown or Ctrl-C close the window as the user would, so
-    // that nothing queued for the device is lost.
+    // that nothing queued for the device is lost, whatever box is open.
     AvisoDeTerminar aviso;
-    QObject::connect(&aviso, &AvisoDeTerminar::Pedido, &ventana, &QWidget::close);
+    QObject::connect(&aviso, &AvisoDeTerminar::Pedido, &ventana, &Form1::PedirFin);
     ventana.show();
     // The built-in picture, after the first paint: looking the icon up in
     // the desktop's theme took most of the time between map and paint, and
