@@ -331,7 +331,7 @@ void Form1::Salir()
 {
     m_esperaSoltar->stop();
     // Whatever box is still open says something that no longer holds.
-    CerrarMensajes();
+    TerminarMensajes();
     close();
 }
 
@@ -362,7 +362,7 @@ void Form1::SoltarTarda()
 
 void Form1::PedirFin()
 {
-    CerrarMensajes();
+    TerminarMensajes();
     close();
 }
 

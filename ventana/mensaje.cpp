@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -15,6 +16,12 @@ ReceptorMensajes &Receptor()
 {
     static ReceptorMensajes receptor;
     return receptor;
+}
+
+bool &Terminando()
+{
+    static bool terminando = false;
+    return terminando;
 }
 
 // One box inside another's loop, at most a few.
@@ -37,6 +44,10 @@ void MostrarMensaje(const QString &mensaje, const QString &titulo)
         Receptor()(mensaje, titulo);
         return;
     }
+    if (Terminando()) {
+        std::fprintf(stderr, "tqx: %s: %s\n", qPrintable(titulo), qPrintable(mensaje));
+        return;
+    }
     QMessageBox caja(QMessageBox::NoIcon, titulo, mensaje, QMessageBox::Ok);
     caja.setWindowModality(Qt::ApplicationModal);
     caja.setTextFormat(Qt::PlainText);
@@ -45,8 +56,9 @@ void MostrarMensaje(const QString &mensaje, const QString &titulo)
     Abiertas().removeAll(&caja);
 }
 
-void CerrarMensajes()
+void TerminarMensajes()
 {
+    Terminando() = true;
     for (const QPointer<QMessageBox> &caja : std::as_const(Abiertas())) {
         if (caja)
             caja->done(QMessageBox::Ok);

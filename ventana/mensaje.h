@@ -13,9 +13,11 @@
 // before any window, the messages of the command line on the terminal.
 void MostrarMensaje(const QString &mensaje, const QString &titulo);
 
-// Closes every box of MostrarMensaje that is open, as if OK were pressed:
-// a program asked to end does not wait for someone to read them.
-void CerrarMensajes();
+// For a program that is ending: every box of MostrarMensaje that is open
+// closes as if OK were pressed, and what is said from then on goes to
+// standard error, where a terminal shows it, since nobody may be there to
+// press OK.
+void TerminarMensajes();
 
 // Tests take the messages here instead of a box. An empty function puts the
 // real box back.
