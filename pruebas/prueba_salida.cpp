@@ -135,15 +135,35 @@ private:
     QString m_pantalla;
 };
 
-// Lets the device's slow last close end, once the program waits in it.
-void SoltarCierreLento(const QString &fifo)
+// The fifo where the device's slow last close waits for the test's byte.
+// Held open both ways by the test, so that neither side's open waits for
+// the other, and a program that never gets there holds up nothing.
+class CierreLento
 {
-    const int escritura = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_CLOEXEC);
-    if (escritura < 0)
-        return;
-    [[maybe_unused]] const ssize_t escrito = ::write(escritura, "x", 1);
-    ::close(escritura);
-}
+public:
+    explicit CierreLento(const QString &ruta)
+        : m_ruta(ruta)
+    {
+        if (::mkfifo(QFile::encodeName(ruta).constData(), 0600) == 0)
+            m_fifo = ::open(QFile::encodeName(ruta).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    }
+    ~CierreLento()
+    {
+        if (m_fifo >= 0)
+            ::close(m_fifo);
+    }
+    CierreLento(const CierreLento &) = delete;
+    CierreLento &operator=(const CierreLento &) = delete;
+
+    bool Valido() const { return m_fifo >= 0; }
+    QString Ruta() const { return m_ruta; }
+    // The close ends.
+    void Soltar() { [[maybe_unused]] const ssize_t escrito = ::write(m_fifo, "x", 1); }
+
+private:
+    QString m_ruta;
+    int m_fifo = -1;
+};
 
 } // namespace
 
@@ -196,17 +216,21 @@ void PruebaSalida::cerrarConElPuertoAbierto()
     for (int vez = 0; vez < veces; ++vez) {
         TerminalPrueba linea;
         QTemporaryDir carpeta;
-        const QString fifo = carpeta.filePath(u"cierre"_s);
-        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        CierreLento lento(carpeta.filePath(u"cierre"_s));
+        QVERIFY(lento.Valido());
         ServidorX servidor;
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
         if (pedido == Pedido::Pantalla) {
             QVERIFY(servidor.Empezar());
             entorno.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
             entorno.insert(u"DISPLAY"_s, servidor.Pantalla());
+            // Qt's X11 platform leaves with exit(1), past every destructor:
+            // what D-Bus and fontconfig hold then is nobody's leak.
+            if (entorno.contains(u"ASAN_OPTIONS"_s))
+                entorno.insert(u"ASAN_OPTIONS"_s, entorno.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
         }
         if (equipo == Equipo::CierreLento)
-            entorno.insert(u"TQX_CIERRE_LENTO"_s, fifo);
+            entorno.insert(u"TQX_CIERRE_LENTO"_s, lento.Ruta());
         QProcess programa;
         programa.setProcessEnvironment(entorno);
         programa.start(QStringLiteral(TQX_PROGRAMA_SALIDA),
@@ -274,7 +298,7 @@ void PruebaSalida::cerrarConElPuertoAbierto()
                     QVERIFY(Esperar(programa, "mensaje: " + todavia));
                 else if (pedido == Pedido::Senal)
                     QVERIFY(EsperarError(programa, errores, todavia));
-                SoltarCierreLento(fifo);
+                lento.Soltar();
             }
         }
         if (pedido == Pedido::Configuracion) {
@@ -283,11 +307,13 @@ void PruebaSalida::cerrarConElPuertoAbierto()
         }
 
         QVERIFY2(programa.waitForFinished(60000), "TQX no terminó");
-        QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
-        // Qt's X11 platform ends the program with 1 when its display goes.
-        QCOMPARE(programa.exitCode(), pedido == Pedido::Pantalla ? 1 : 0);
-        QVERIFY2(QDir(linea.CarpetasBloqueo().constFirst()).isEmpty(), "quedó el archivo de bloqueo");
         errores += programa.readAllStandardError();
+        // Qt's X11 platform ends the program with 1 when its display goes.
+        QVERIFY2(programa.exitStatus() == QProcess::NormalExit
+                     && programa.exitCode() == (pedido == Pedido::Pantalla ? 1 : 0),
+                 qPrintable(
+                     u"terminó con %1: %2"_s.arg(programa.exitCode()).arg(QString::fromUtf8(errores))));
+        QVERIFY2(QDir(linea.CarpetasBloqueo().constFirst()).isEmpty(), "quedó el archivo de bloqueo");
         if (equipo == Equipo::NoLee) {
             // Nothing went, and the count said is all of it.
             QCOMPARE(linea.LeerDisponible(), QByteArray());

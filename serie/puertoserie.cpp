@@ -103,9 +103,11 @@ PuertoSerie::PuertoSerie(FuenteDispositivos fuente, QStringList carpetasBloqueo,
     connect(m_mirada, &QTimer::timeout, this, &PuertoSerie::Mirar);
     m_vencimiento->setSingleShot(true);
     connect(m_vencimiento, &QTimer::timeout, this, &PuertoSerie::Mirar);
+    // The list is made before the handler is registered, so that it goes
+    // after the handler has run.
+    Puertos().append(this);
     static const bool alTerminar = std::atexit(SoltarAlTerminar) == 0;
     Q_UNUSED(alTerminar);
-    Puertos().append(this);
 }
 
 PuertoSerie::~PuertoSerie()
