@@ -19,6 +19,7 @@
 //     machine, so a device that stops reading is tested on the 16550A.
 
 #include "invitado.h"
+#include "comando/paginaprueba.h"
 
 #include <QDeadlineTimer>
 #include <QJsonArray>
@@ -185,6 +186,8 @@ private Q_SLOTS:
     void chipQueNoToma_data();
     void chipQueNoToma();
     void equipoQueDejaDeLeer();
+    void probarYCerrarEnseguida_data();
+    void probarYCerrarEnseguida();
     void usuarioFueraDeDialout();
     void puertoDeOtroPrograma();
     void elProgramaConSusTeclas();
@@ -951,6 +954,57 @@ void PruebaControladores::equipoQueDejaDeLeer()
     QVERIFY2(descartado.value(u"bloqueoMs"_s).toInt() <= 20, qPrintable(espera));
 }
 
+// «Probar Conexión», then «Configuración» at once, at 1200 baud, where the
+// page takes half a second on the line and the driver's close waits for
+// it: the whole page reaches the device, byte for byte, with no box.
+void PruebaControladores::probarYCerrarEnseguida_data()
+{
+    QTest::addColumn<QString>("dispositivo"); // in its description
+    QTest::addColumn<QString>("falso");       // or the fake chip it is
+    QTest::newRow("8250 en ttyS0") << u"/dev/ttyS0 "_s << QString();
+    QTest::newRow("ftdi_sio en ttyUSB0") << u"/dev/ttyUSB0 "_s << QString();
+    QTest::newRow("pl2303 en un PL2303TA falso") << QString() << u"pl2303ta"_s;
+}
+
+void PruebaControladores::probarYCerrarEnseguida()
+{
+    QFETCH(QString, dispositivo);
+    QFETCH(QString, falso);
+    const QString puerto = falso.isEmpty() ? PuertoDe(dispositivo) : PuertoFalso(falso);
+    std::function<QByteArray(qsizetype)> llegada;
+    // What came beyond, without waiting.
+    std::function<QByteArray()> sobra;
+    if (!falso.isEmpty()) {
+        AdaptadorFalso &chip = Falso(falso);
+        chip.Llegada(0, 0);
+        llegada = [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 60000); };
+        sobra = [&chip] { return chip.Llegada(0, 0); };
+    } else {
+        TerminalPrueba &cable = dispositivo == u"/dev/ttyS0 " ? m_invitado.Serie0 : m_invitado.Ftdi;
+        llegada = [&cable](qsizetype cantidad) { return cable.Leer(cantidad, 60000); };
+        sobra = [&cable] { return cable.LeerDisponible(); };
+    }
+    Canal &tecnico = m_invitado.Tecnico;
+    const QJsonObject eleccion = tecnico.Pedir(Elegir({puerto, u"1200"_s, u"8"_s, u"Ninguno"_s, u"1"_s}));
+    QVERIFY2(eleccion.value(u"abierto"_s).toBool(), qPrintable(Mensajes(eleccion).join(u'\n')));
+    QStringList mensajes = Mensajes(tecnico.Pedir({{u"orden"_s, u"probar"_s}, {u"veces"_s, 1}}));
+    const QJsonObject cierre = tecnico.Pedir(Orden(u"configuracion"_s));
+    mensajes << Mensajes(cierre);
+    const QByteArray pagina = PaginaPrueba().join();
+    QCOMPARE(llegada(pagina.size()).toHex(' '), pagina.toHex(' '));
+    const QJsonObject vuelta = VolverALasListas(tecnico);
+    mensajes << Mensajes(vuelta);
+    QVERIFY2(mensajes.isEmpty(), qPrintable(mensajes.join(u'\n')));
+    QVERIFY(vuelta.value(u"configuracion"_s).toBool());
+    // Nothing more than the page, once the port has been let go.
+    QVERIFY(QTest::qWaitFor(
+        [&tecnico] {
+            return !tecnico.Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 100}}).value(u"soltando"_s).toBool();
+        },
+        30000));
+    QCOMPARE(sobra().toHex(' '), QByteArray());
+}
+
 void PruebaControladores::usuarioFueraDeDialout()
 {
     const QStringList mensajes
@@ -981,7 +1035,7 @@ void PruebaControladores::puertoDeOtroPrograma()
 // tqx itself, as installed, under an X server in the guest, with only the
 // keys a technician presses: port 1 at 9600 baud, 7 data bits, even parity,
 // 2 stop bits, and "27 64 10" in decimal. The program is ended with the port
-// open: closing it, Qt gives the line back the settings it had before.
+// open: closing it, TQX gives the line back the settings it had before.
 void PruebaControladores::elProgramaConSusTeclas()
 {
     m_invitado.Eventos->Marcar();
