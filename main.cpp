@@ -25,24 +25,29 @@ namespace {
 // A program started with standard input, output or error closed would give
 // their numbers to the first files it opens, and its messages would go
 // into them: /dev/null takes each one that is closed, as daemons do.
-void OcuparDescriptoresEstandar()
+// Returns whether standard output was one of them.
+bool OcuparDescriptoresEstandar()
 {
+    bool salidaCerrada = false;
     for (int numero = STDIN_FILENO; numero <= STDERR_FILENO; ++numero) {
         if (::fcntl(numero, F_GETFD) >= 0 || errno != EBADF)
             continue;
+        salidaCerrada = salidaCerrada || numero == STDOUT_FILENO;
+        // The lowest free number: this one, the ones before it being open.
         const int nulo = ::open("/dev/null", O_RDWR);
         if (nulo >= 0 && nulo != numero) {
             ::dup2(nulo, numero);
             ::close(nulo);
         }
     }
+    return salidaCerrada;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    OcuparDescriptoresEstandar();
+    const bool salidaCerrada = OcuparDescriptoresEstandar();
     // A desktop program does not die when the terminal or the pager it
     // writes to goes away: the write fails, and TQX goes on.
     ::signal(SIGPIPE, SIG_IGN);
@@ -57,8 +62,12 @@ int main(int argc, char *argv[])
     switch (orden.tipo) {
     case Orden::Tipo::Ayuda:
     case Orden::Tipo::Version:
-        // A text that did not get out is an error, as for any GNU program.
-        if (std::fputs(orden.texto.toLocal8Bit().constData(), stdout) < 0 || std::fflush(stdout) != 0) {
+        // A text that did not get out is an error, as for any GNU program;
+        // so is one for a standard output that was closed.
+        if (salidaCerrada)
+            errno = EBADF;
+        if (salidaCerrada || std::fputs(orden.texto.toLocal8Bit().constData(), stdout) < 0
+            || std::fflush(stdout) != 0) {
             std::fprintf(stderr, "tqx: error de escritura: %s\n", std::strerror(errno));
             return 2;
         }

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void opciones();
     void salidaQueNoSeEscribe_data();
     void salidaQueNoSeEscribe();
+    void opcionesDeQtAbrenLaVentana_data();
     void opcionesDeQtAbrenLaVentana();
     void erroresEnCastellano();
 };
@@ -103,33 +104,37 @@ void PruebaLineaOrdenes::opciones()
 void PruebaLineaOrdenes::salidaQueNoSeEscribe_data()
 {
     QTest::addColumn<QString>("opcion");
-    QTest::addColumn<bool>("tuberia"); // a pipe whose reader went, as a pager that quit
-    QTest::newRow("--help a un disco lleno") << QStringLiteral("--help") << false;
-    QTest::newRow("--version a un disco lleno") << QStringLiteral("--version") << false;
-    QTest::newRow("--help a una tubería cerrada") << QStringLiteral("--help") << true;
+    QTest::addColumn<QString>(
+        "salida"); // "lleno", "tuberia": a pipe whose reader went, as a pager that quit; "cerrada"
+    QTest::newRow("--help a un disco lleno") << QStringLiteral("--help") << u"lleno"_s;
+    QTest::newRow("--version a un disco lleno") << QStringLiteral("--version") << u"lleno"_s;
+    QTest::newRow("--help a una tubería cerrada") << QStringLiteral("--help") << u"tuberia"_s;
+    QTest::newRow("--version sin salida estándar") << QStringLiteral("--version") << u"cerrada"_s;
 }
 
 void PruebaLineaOrdenes::salidaQueNoSeEscribe()
 {
-    // A full disk, or a closed pipe: the text did not get out, and saying
-    // nothing would be a failure reported as success. A closed pipe does not
-    // kill TQX with SIGPIPE either.
+    // A full disk, a closed pipe or no standard output at all: the text did
+    // not get out, and saying nothing would be a failure reported as
+    // success. A closed pipe does not kill TQX with SIGPIPE either.
     QFETCH(QString, opcion);
-    QFETCH(bool, tuberia);
+    QFETCH(QString, salida);
     QTemporaryDir vacia;
     QProcess tqx;
     tqx.setProcessEnvironment(SinPantalla(vacia));
     int extremos[2] = {-1, -1};
-    if (tuberia) {
+    if (salida == u"tuberia") {
         QCOMPARE(::pipe(extremos), 0);
         ::close(extremos[0]);
         const int escritura = extremos[1];
         tqx.setChildProcessModifier([escritura] { ::dup2(escritura, STDOUT_FILENO); });
+    } else if (salida == u"cerrada") {
+        tqx.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
     } else {
         tqx.setStandardOutputFile(QStringLiteral("/dev/full"));
     }
     tqx.start(Programa(), {opcion});
-    if (tuberia)
+    if (extremos[1] >= 0)
         ::close(extremos[1]);
     QVERIFY2(tqx.waitForFinished(10000), "no terminó");
     QCOMPARE(tqx.exitStatus(), QProcess::NormalExit);
@@ -138,14 +143,31 @@ void PruebaLineaOrdenes::salidaQueNoSeEscribe()
              "no dijo que no pudo escribir");
 }
 
+void PruebaLineaOrdenes::opcionesDeQtAbrenLaVentana_data()
+{
+    // Started with standard input, output and error closed, as some
+    // launchers do: /dev/null takes each, so that no file of TQX's own gets
+    // their numbers and its messages.
+    QTest::addColumn<bool>("sinEstandar");
+    QTest::newRow("con entrada y salidas") << false;
+    QTest::newRow("con los descriptores 0 a 2 cerrados") << true;
+}
+
 void PruebaLineaOrdenes::opcionesDeQtAbrenLaVentana()
 {
     // Qt reads its own options and "--" ends them: the window opens, here on
     // no screen at all. Once its loop runs, it ends as a logout asks, by
     // closing the window, with status 0.
+    QFETCH(bool, sinEstandar);
     QTemporaryDir vacia;
     QProcess tqx;
     tqx.setProcessEnvironment(SinPantalla(vacia));
+    if (sinEstandar) {
+        tqx.setChildProcessModifier([] {
+            for (int numero = STDIN_FILENO; numero <= STDERR_FILENO; ++numero)
+                ::close(numero);
+        });
+    }
     tqx.start(Programa(), {"-platform", "offscreen", "-style=Fusion", "-reverse", "--"});
     QVERIFY(tqx.waitForStarted());
     // The program takes SIGTERM itself just before it shows the window.
@@ -161,6 +183,11 @@ void PruebaLineaOrdenes::opcionesDeQtAbrenLaVentana()
     };
     QTRY_VERIFY2(tomaSigterm() || tqx.state() == QProcess::NotRunning, "no llegó a la ventana");
     QVERIFY2(tqx.state() == QProcess::Running, qPrintable(QString::fromUtf8(tqx.readAllStandardError())));
+    if (sinEstandar) {
+        for (int numero = STDIN_FILENO; numero <= STDERR_FILENO; ++numero)
+            QCOMPARE(QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(tqx.processId()).arg(numero)),
+                     u"/dev/null"_s);
+    }
     tqx.terminate();
     QVERIFY(tqx.waitForFinished());
     QCOMPARE(tqx.exitStatus(), QProcess::NormalExit);

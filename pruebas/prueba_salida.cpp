@@ -319,7 +319,7 @@ void PruebaSalida::cerrarConElPuertoAbierto()
             QCOMPARE(linea.LeerDisponible(), QByteArray());
             if (pedido == Pedido::Senal || pedido == Pedido::Pantalla)
                 aviso = errores;
-            const QByteArray cuenta = pedido == Pedido::Pantalla ? "no se enviaron 1000 bytes pendientes"
+            const QByteArray cuenta = pedido == Pedido::Pantalla ? "No se enviaron 1000 bytes al puerto 1"
                                                                  : "Se descartaron 1000 bytes";
             QVERIFY2(aviso.contains(cuenta), (aviso + errores).constData());
         } else {
@@ -328,7 +328,7 @@ void PruebaSalida::cerrarConElPuertoAbierto()
             QCOMPARE(leido.size(), esperado.size());
             QCOMPARE(leido, esperado);
             if (pedido == Pedido::Pantalla)
-                QVERIFY2(errores.contains("se envió todo lo pendiente"), errores.constData());
+                QVERIFY2(errores.contains("Se envió todo lo pendiente"), errores.constData());
         }
     }
 }

@@ -82,11 +82,9 @@ void SoltarAlTerminar()
         if (puerto->thread() != QThread::currentThread()
             || puerto->EtapaActual() == PuertoSerie::Etapa::Suelto)
             continue;
-        const qint64 perdidos = puerto->SoltarSinEsperarEventos();
-        std::fprintf(stderr, "tqx: el programa termina sin su ventana; %s\n",
-                     perdidos > 0
-                         ? qPrintable(QStringLiteral("no se enviaron %1 bytes pendientes.").arg(perdidos))
-                         : "se envió todo lo pendiente.");
+        const std::optional<Falla> falla = puerto->SoltarSinEsperarEventos();
+        std::fprintf(stderr, "tqx: el programa termina sin su ventana. %s\n",
+                     falla ? qPrintable(falla->descripcion) : "Se envió todo lo pendiente.");
     }
 }
 
@@ -113,9 +111,8 @@ PuertoSerie::PuertoSerie(FuenteDispositivos fuente, QStringList carpetasBloqueo,
 PuertoSerie::~PuertoSerie()
 {
     Puertos().removeOne(this);
-    const qint64 perdidos = SoltarSinEsperarEventos();
-    if (perdidos > 0)
-        qCInfo(RegistroSerie).noquote() << "al terminar no se enviaron" << perdidos << "bytes";
+    if (const std::optional<Falla> falla = SoltarSinEsperarEventos())
+        qCInfo(RegistroSerie).noquote() << "al terminar:" << falla->descripcion;
 }
 
 void PuertoSerie::FijarConfiguracion(const QString &texto)
@@ -514,7 +511,7 @@ void PuertoSerie::SoltarAhora()
     m_etapa = Etapa::Suelto;
 }
 
-qint64 PuertoSerie::SoltarSinEsperarEventos()
+std::optional<Falla> PuertoSerie::SoltarSinEsperarEventos()
 {
     qint64 perdidos = 0;
     if (m_etapa == Etapa::Abierto || (m_etapa == Etapa::Enviando && !m_enviado)) {
@@ -534,7 +531,10 @@ qint64 PuertoSerie::SoltarSinEsperarEventos()
     m_soltar.reset();
     ++m_vuelta;
     m_enviado = true;
+    const QString nombre = NombrePuerto();
     // A device that was let go on its thread is already closed here.
     SoltarAhora();
-    return perdidos;
+    if (perdidos == 0)
+        return std::nullopt;
+    return NoEnviados(nombre, perdidos);
 }

@@ -86,9 +86,9 @@ public:
 
     // Ends without the event loop, for a program that is ending anyway
     // (the display gone): what is queued goes out within the time limit,
-    // the device and the lock are let go here, and it returns how many
-    // bytes did not go out.
-    qint64 SoltarSinEsperarEventos();
+    // the device and the lock are let go here, and it says how many bytes
+    // did not go out, if any.
+    std::optional<Falla> SoltarSinEsperarEventos();
 
 Q_SIGNALS:
     // The device went away while open (an adapter unplugged). The port has

@@ -354,7 +354,10 @@ void Form1::SoltarTarda()
         AbrirPuertoElegido();
         return;
     }
-    // The box goes, and TQX with it, once the device is let go.
+    // The box goes, and TQX with it, once the device is let go; the window
+    // takes nothing more meanwhile.
+    centralWidget()->setEnabled(false);
+    menuBar()->setEnabled(false);
     MostrarMensaje(QStringLiteral("El puerto todavía no terminó de cerrarse: el sistema no suelta su "
                                   "dispositivo. TQX termina en cuanto lo suelte."),
                    QStringLiteral("Error"));

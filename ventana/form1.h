@@ -52,9 +52,10 @@ public:
     Vista Estado() const;
 
     // A logout, a shutdown or Ctrl-C: the message boxes close as if OK were
-    // pressed, and the window closes as the user closes it, so that what is
-    // queued still goes out. The box that shows while the port closes is
-    // left alone: only «Descartar» drops anything.
+    // pressed, what TQX says from then on goes to standard error, and the
+    // window closes as the user closes it, so that what is queued still
+    // goes out. The box that shows while the port closes is left alone:
+    // only «Descartar» drops anything.
     void PedirFin();
 
 protected:
