@@ -55,7 +55,8 @@ elegir() {
     for alternativa in $(printf '%s' "$1" | tr '|' ' '); do
         nombre=${alternativa%%(*}
         [ -n "$primero" ] || primero=$nombre
-        candidato=$(apt-cache policy "$nombre" 2>/dev/null | sed -n 's/^ *Candidate: //p')
+        # In the user's language apt says «Candidato:»: it is asked in C.
+        candidato=$(LC_ALL=C apt-cache policy "$nombre" 2>/dev/null | sed -n 's/^ *Candidate: //p')
         case $candidato in "" | "(none)") continue ;; esac
         cumple "$candidato" "$alternativa" || continue
         echo "$nombre"

@@ -6,9 +6,11 @@
 # with ThreadSanitizer, then the libFuzzer targets for a short while, then
 # the build as it ships on Linux's real serial drivers, in a Debian guest
 # under QEMU, and last the Debian package built and tested in a clean root
-# of the other Debian release, and of sid, which is only reported. It ends
-# with one line that counts the tests of all six runs, after the name and
-# run of each test that failed or could not run.
+# of the other Debian release, and of sid, which is only reported; the
+# build as Debian's packages optimise it (Release, -O3) is only compiled,
+# without a warning. It ends with one line that counts the tests of all
+# eight runs, after the name and run of each test that failed or could not
+# run.
 set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=herramientas/dependencias.sh
@@ -97,6 +99,18 @@ probar() {
 }
 
 probar normal pruebas -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# GCC warns of some things only at -O3: the build is made once that way,
+# warnings as errors, and counts as one check. Its tests are the normal
+# build's, which differs only in optimisation.
+optimizado="$raiz/construccion/optimizado"
+if cmake -S "$raiz" -B "$optimizado" -DTQX_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
+    && cmake --build "$optimizado" --parallel "$nucleos"; then
+    aprobadas=$((aprobadas + 1))
+else
+    echo "FALLÓ (optimizado): no compila sin avisos con -O3" >>"$resumen"
+    fallidas=$((fallidas + 1))
+fi
 
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

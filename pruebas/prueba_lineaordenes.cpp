@@ -209,6 +209,12 @@ void PruebaLineaOrdenes::erroresEnCastellano()
         QSKIP("localedef no puede armar es_ES.UTF-8: falta el paquete locales");
     QTemporaryDir vacia;
     QProcessEnvironment entorno = SinPantalla(vacia);
+    // Only LC_ALL speaks: a caller's LANGUAGE (reprotest sets en_US:en)
+    // comes before it for messages.
+    for (const QString &variable : entorno.keys()) {
+        if (variable == u"LANGUAGE" || variable == u"LANG" || variable.startsWith(u"LC_"))
+            entorno.remove(variable);
+    }
     entorno.insert(QStringLiteral("LOCPATH"), locales.path());
     entorno.insert(QStringLiteral("LC_ALL"), QStringLiteral("es_ES.UTF-8"));
     QProcess tqx;

@@ -70,12 +70,15 @@ void PonerPalabra(Bytes &bytes, std::size_t en, std::uint32_t valor)
 // the data of an IN answer.
 Bytes Respuesta(std::uint32_t secuencia, std::int32_t estado, const Bytes &datos, std::uint32_t largo)
 {
-    Bytes bytes(kCabecera, 0);
+    // Made whole, then filled: GCC 12 at -O3 takes an insert at the end of
+    // a vector this short for a write past it (-Warray-bounds), which it
+    // is not.
+    Bytes bytes(kCabecera + datos.size(), 0);
     PonerPalabra(bytes, 0, kRetSubmit);
     PonerPalabra(bytes, 4, secuencia);
     PonerPalabra(bytes, 20, std::uint32_t(estado));
     PonerPalabra(bytes, 24, largo);
-    bytes.insert(bytes.end(), datos.begin(), datos.end());
+    std::copy(datos.begin(), datos.end(), bytes.begin() + kCabecera);
     return bytes;
 }
 
@@ -130,18 +133,48 @@ std::optional<Bytes> Estandar(const usb_ctrlrequest &pedido, const Chip &chip, c
                      1};
     case USB_DT_CONFIG: {
         const auto interfaz = chip.Interfaz();
-        Bytes bytes{USB_DT_CONFIG_SIZE, USB_DT_CONFIG, 0, 0, 1, 1, 0, 0x80, 50};
-        bytes.insert(bytes.end(),
-                     {USB_DT_INTERFACE_SIZE, USB_DT_INTERFACE, 0, 0, 3, interfaz[0], interfaz[1], interfaz[2],
-                      0});
-        bytes.insert(bytes.end(),
-                     {USB_DT_ENDPOINT_SIZE, USB_DT_ENDPOINT, USB_DIR_IN | kInterrupcion,
-                      USB_ENDPOINT_XFER_INT, 10, 0, 1});
-        bytes.insert(bytes.end(),
-                     {USB_DT_ENDPOINT_SIZE, USB_DT_ENDPOINT, kSalida, USB_ENDPOINT_XFER_BULK, 64, 0, 0});
-        bytes.insert(bytes.end(),
-                     {USB_DT_ENDPOINT_SIZE, USB_DT_ENDPOINT, USB_DIR_IN | kEntrada, USB_ENDPOINT_XFER_BULK,
-                      64, 0, 0});
+        // One list, the configuration, its interface and its three
+        // endpoints: GCC 12 at -O3 takes inserts at its end for writes past
+        // it (-Wstringop-overflow), which they are not.
+        Bytes bytes{USB_DT_CONFIG_SIZE,
+                    USB_DT_CONFIG,
+                    0,
+                    0,
+                    1,
+                    1,
+                    0,
+                    0x80,
+                    50,
+                    USB_DT_INTERFACE_SIZE,
+                    USB_DT_INTERFACE,
+                    0,
+                    0,
+                    3,
+                    interfaz[0],
+                    interfaz[1],
+                    interfaz[2],
+                    0,
+                    USB_DT_ENDPOINT_SIZE,
+                    USB_DT_ENDPOINT,
+                    USB_DIR_IN | kInterrupcion,
+                    USB_ENDPOINT_XFER_INT,
+                    10,
+                    0,
+                    1,
+                    USB_DT_ENDPOINT_SIZE,
+                    USB_DT_ENDPOINT,
+                    kSalida,
+                    USB_ENDPOINT_XFER_BULK,
+                    64,
+                    0,
+                    0,
+                    USB_DT_ENDPOINT_SIZE,
+                    USB_DT_ENDPOINT,
+                    USB_DIR_IN | kEntrada,
+                    USB_ENDPOINT_XFER_BULK,
+                    64,
+                    0,
+                    0};
         bytes[2] = std::uint8_t(bytes.size());
         return bytes;
     }
