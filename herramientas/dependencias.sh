@@ -47,22 +47,12 @@ instalado() {
     cumple "${estado##* }" "$1"
 }
 
-# The package to install for an alternative "a|b(<<1:2)": the first that
-# this release's archive has in a version that fits; the first one when apt
-# cannot tell.
-elegir() {
-    primero=""
-    for alternativa in $(printf '%s' "$1" | tr '|' ' '); do
-        nombre=${alternativa%%(*}
-        [ -n "$primero" ] || primero=$nombre
-        # In the user's language apt says «Candidato:»: it is asked in C.
-        candidato=$(LC_ALL=C apt-cache policy "$nombre" 2>/dev/null | sed -n 's/^ *Candidate: //p')
-        case $candidato in "" | "(none)") continue ;; esac
-        cumple "$candidato" "$alternativa" || continue
-        echo "$nombre"
-        return
-    done
-    echo "$primero"
+# The packages given, "a" or "b|c(<<1:2)", as one dependency line in apt's
+# own form, "a, b | c (<<1:2)": apt-get satisfy picks among alternatives
+# itself, by what the release has, on a machine that has no package lists
+# yet and in any language.
+linea_apt() {
+    printf '%s\n' "$@" | awk '{ gsub(/\|/, " | "); gsub(/\(/, " ("); s = s (NR > 1 ? ", " : "") $0 } END { print s }'
 }
 
 # What debian/control's Build-Depends names for the program itself, and a
@@ -146,9 +136,8 @@ interrumpida() {
     exit 130
 }
 
-# The packages of the list given that are not installed, each once, as
-# they are to be installed: of an alternative none of which is there, the
-# one this release has.
+# The packages of the list given that are not installed, each once: an
+# alternative none of which is there stays whole, for apt to choose.
 faltantes() {
     faltan=""
     for paquete in "$@"; do
@@ -157,7 +146,6 @@ faltantes() {
             instalado "$alternativa" && hay=true && break
         done
         [ "$hay" = true ] && continue
-        paquete=$(elegir "$paquete")
         case " $faltan " in *" $paquete "*) continue ;; esac
         faltan="$faltan $paquete"
     done
@@ -168,36 +156,35 @@ faltantes() {
 exigir_instalados() {
     faltantes "$@"
     [ -z "$faltan" ] && return 0
-    echo "Faltan paquetes de Debian:$faltan. Los instala herramientas/probar.sh antes de las pruebas." >&2
+    # shellcheck disable=SC2086 # one package a word
+    echo "Faltan paquetes de Debian: $(linea_apt $faltan). Los instala herramientas/probar.sh antes de las pruebas." >&2
     exit 1
 }
 
 instalar_faltantes() {
     faltantes "$@"
     [ -z "$faltan" ] && return 0
+    # shellcheck disable=SC2086 # one package a word
+    dependencias=$(linea_apt $faltan)
     if [ "$(id -u)" -eq 0 ]; then
         como=""
     elif puede_usar_sudo; then
         como="sudo"
     else
-        echo "Faltan paquetes de Debian:$faltan" >&2
+        echo "Faltan paquetes de Debian: $dependencias" >&2
         echo "Este usuario no puede usar sudo. Instálelos como root, con la contraseña de root:" >&2
-        echo "    su -c \"apt-get update && apt-get install --no-install-recommends$faltan\"" >&2
+        echo "    su -c \"apt-get update && apt-get satisfy --no-install-recommends '$dependencias'\"" >&2
         echo "y vuelva a correr este comando." >&2
         exit 1
     fi
-    echo "Instalando paquetes de Debian:$faltan"
+    echo "Instalando paquetes de Debian: $dependencias"
     trap interrumpida INT TERM HUP
     esperar_apt
     $como apt-get update -q || exit 1
-    # Of each alternative, the one this release's archive has, now that apt
-    # knows it.
-    faltantes "$@"
     # sudo resets the environment: env carries the variable past it, so that
     # debconf asks nothing.
-    # shellcheck disable=SC2086
-    $como env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-        -o DPkg::Lock::Timeout="$ESPERA_APT" $faltan || exit 1
+    $como env DEBIAN_FRONTEND=noninteractive apt-get satisfy -y -q --no-install-recommends \
+        -o DPkg::Lock::Timeout="$ESPERA_APT" "$dependencias" || exit 1
     trap - INT TERM HUP
 }
 

@@ -31,11 +31,11 @@ armar() {
     if [ "$6" = interrumpe ]; then
         # Ctrl-C reaches the script while apt-get installs, and apt-get
         # itself ends as if nothing had happened.
-        printf '#!/bin/sh\necho "apt-get $*" >>"%s"\n[ "$1" = install ] && kill -INT $PPID\nexit 0\n' \
+        printf '#!/bin/sh\necho "apt-get $*" >>"%s"\n[ "$1" = satisfy ] && kill -INT $PPID\nexit 0\n' \
             "$temporal/registro" >"$bin/apt-get"
     else
         # Installing is only written down, and then fails: no script goes on.
-        printf '#!/bin/sh\necho "apt-get $*" >>"%s"\n[ "$1" = install ] && exit 100\nexit 0\n' \
+        printf '#!/bin/sh\necho "apt-get $*" >>"%s"\n[ "$1" = satisfy ] && exit 100\nexit 0\n' \
             "$temporal/registro" >"$bin/apt-get"
     fi
     # What comes after the packages must not start.
@@ -108,15 +108,16 @@ caso() {
         [ -z "$registro" ] || mal="$mal; instaló: $registro"
         grep -q "Instalando" "$temporal/salida" && mal="$mal; dijo «Instalando» sin poder"
         grep -q "Este usuario no puede usar sudo" "$temporal/error" || mal="$mal; no dice que no puede usar sudo"
-        grep -qF 'su -c "apt-get update && apt-get install --no-install-recommends ' "$temporal/error" \
+        grep -qF "su -c \"apt-get update && apt-get satisfy --no-install-recommends '" "$temporal/error" \
             || mal="$mal; sin la orden su -c"
-        # Each missing package once, and no more than the script needs.
-        lista=$(sed -n 's/^Faltan paquetes de Debian://p' "$temporal/error")
-        # shellcheck disable=SC2086 # one package a line
-        [ "$(printf '%s\n' $lista | sort | uniq -d)" = "" ] || mal="$mal; repite paquetes: $lista"
+        # Each missing package once, and no more than the script needs; an
+        # alternative whole, for apt to choose.
+        lista=$(sed -n 's/^Faltan paquetes de Debian: //p' "$temporal/error" | tr ',' '\n' | sed 's/^ *//')
+        [ "$(printf '%s\n' "$lista" | sort | uniq -d)" = "" ] || mal="$mal; repite paquetes: $lista"
+        printf '%s\n' "$lista" | grep -qx 'fonts-liberation-sans-narrow' \
+            && mal="$mal; eligió la letra por su cuenta, sin dejársela a apt: $lista"
         if [ "$script" = ejecutar.sh ]; then
-            # shellcheck disable=SC2086
-            printf '%s\n' $lista | grep -qx qemu-system-x86 && mal="$mal; pide lo de las pruebas para abrir el programa"
+            printf '%s\n' "$lista" | grep -qx qemu-system-x86 && mal="$mal; pide lo de las pruebas para abrir el programa"
         fi
         ;;
     interrumpe)
@@ -125,12 +126,12 @@ caso() {
         ;;
     sudo)
         printf '%s\n' "$registro" | grep -q "^sudo apt-get update" || mal="$mal; no actualizó con sudo"
-        printf '%s\n' "$registro" | grep -q "^sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends " \
+        printf '%s\n' "$registro" | grep -q "^sudo env DEBIAN_FRONTEND=noninteractive apt-get satisfy -y -q --no-install-recommends " \
             || mal="$mal; no instaló con sudo"
         ;;
     directo)
         printf '%s\n' "$registro" | grep -q "^sudo" && mal="$mal; usó sudo como root"
-        printf '%s\n' "$registro" | grep -q "^apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 " \
+        printf '%s\n' "$registro" | grep -q "^apt-get satisfy -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 " \
             || mal="$mal; no instaló, o no espera a otro apt"
         ;;
     ocupado)
