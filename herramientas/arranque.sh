@@ -9,6 +9,7 @@ raiz=$(cd "$(dirname "$0")/.." && pwd)
 veces=${1:-30}
 # shellcheck source=herramientas/dependencias.sh
 . "$raiz/herramientas/dependencias.sh"
+sin_argumentos "$@"
 # shellcheck disable=SC2086
 instalar_faltantes $PAQUETES_COMPILACION pkg-config xvfb xauth python3 python3-xlib
 

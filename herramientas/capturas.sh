@@ -9,6 +9,7 @@ set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=herramientas/dependencias.sh
 . "$raiz/herramientas/dependencias.sh"
+sin_argumentos "$@"
 # shellcheck disable=SC2086
 instalar_faltantes $PAQUETES_COMPILACION xvfb xauth adwaita-qt6 fonts-liberation
 

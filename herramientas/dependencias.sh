@@ -188,8 +188,18 @@ instalar_faltantes() {
     trap - INT TERM HUP
 }
 
+# For a script that takes no arguments: it refuses any, with its usage,
+# before it installs or builds anything (`--help` is no order to install).
+sin_argumentos() {
+    [ "$#" -eq 0 ] && return 0
+    echo "Uso: sh herramientas/$(basename "$0")" >&2
+    echo "$(basename "$0") no toma argumentos, y se le dio: $*" >&2
+    exit 2
+}
+
 if [ "$(basename "$0")" = dependencias.sh ]; then
     set -eu
+    sin_argumentos "$@"
     # shellcheck disable=SC2086
     instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PRUEBAS $PAQUETES_LECTOR $PAQUETES_PAQUETE $PAQUETES_FUZZ \
         $PAQUETES_MAQUINA $PAQUETES_OTRA_VERSION

@@ -15,6 +15,7 @@ set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=herramientas/dependencias.sh
 . "$raiz/herramientas/dependencias.sh"
+sin_argumentos "$@"
 # shellcheck disable=SC2086
 instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PRUEBAS $PAQUETES_LECTOR $PAQUETES_PAQUETE $PAQUETES_FUZZ \
     $PAQUETES_MAQUINA $PAQUETES_OTRA_VERSION
