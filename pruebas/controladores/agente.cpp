@@ -24,6 +24,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -184,9 +185,43 @@ private:
     {
         auto *menu = Control<QMenu>(u"BtnMTest"_s);
         for (int i = 0; i < veces && menu->menuAction()->isEnabled(); ++i) {
-            QTest::keyClick(&m_ventana, Qt::Key_T, Qt::AltModifier);
-            if (QWidget *abierto = QApplication::activePopupWidget())
-                QTest::keyClick(abierto, Qt::Key_Return);
+            // A menu left open by a case before would take Alt+T for
+            // closing itself: the user closes it first.
+            while (QWidget *abierto = QApplication::activePopupWidget()) {
+                QTest::keyClick(abierto, Qt::Key_Escape);
+                QCoreApplication::processEvents();
+                if (QApplication::activePopupWidget() == abierto)
+                    return {{u"error"_s, u"no se cierra un menú abierto"_s}};
+            }
+            // An emulated guest's offscreen window on a loaded host may miss
+            // the keys, as «Configuración» does (VolverALasListas): the
+            // technician presses them again.
+            bool desplegado = false;
+            for (int vez = 0; vez < 3 && !desplegado && menu->menuAction()->isEnabled(); ++vez) {
+                QTest::keyClick(&m_ventana, Qt::Key_T, Qt::AltModifier);
+                desplegado
+                    = QTest::qWaitFor([menu] { return QApplication::activePopupWidget() == menu; }, 5000);
+            }
+            if (!desplegado) {
+                if (!menu->menuAction()->isEnabled())
+                    break;
+                QWidget *foco = QApplication::focusWidget();
+                QWidget *activa = QApplication::activeWindow();
+                QWidget *emergente = QApplication::activePopupWidget();
+                return {
+                    {u"error"_s,
+                     u"Alt+T no abrió el menú «Test» (barra %1, ventana activa %2, foco %3, menú abierto %4)"_s
+                         .arg(m_ventana.menuBar()->isEnabled() ? u"usable"_s : u"apagada"_s)
+                         .arg(activa ? activa->objectName() + u" "_s
+                                      + QLatin1StringView(activa->metaObject()->className())
+                                     : u"ninguna"_s)
+                         .arg(foco ? foco->objectName() + u" "_s
+                                      + QLatin1StringView(foco->metaObject()->className())
+                                   : u"ninguno"_s)
+                         .arg(emergente ? QLatin1StringView(emergente->metaObject()->className())
+                                        : QLatin1StringView("ninguno"))}};
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
             QCoreApplication::processEvents();
         }
         return {};

@@ -988,10 +988,17 @@ void PruebaControladores::probarYCerrarEnseguida()
     const QJsonObject eleccion = tecnico.Pedir(Elegir({puerto, u"1200"_s, u"8"_s, u"Ninguno"_s, u"1"_s}));
     QVERIFY2(eleccion.value(u"abierto"_s).toBool(), qPrintable(Mensajes(eleccion).join(u'\n')));
     QStringList mensajes = Mensajes(tecnico.Pedir({{u"orden"_s, u"probar"_s}, {u"veces"_s, 1}}));
-    const QJsonObject cierre = tecnico.Pedir(Orden(u"configuracion"_s));
-    mensajes << Mensajes(cierre);
+    // Its first byte on the line says that the page was written; the rest
+    // is still in the driver when «Configuración» comes.
     const QByteArray pagina = PaginaPrueba().join();
-    QCOMPARE(llegada(pagina.size()).toHex(' '), pagina.toHex(' '));
+    QByteArray llegado = llegada(1);
+    QVERIFY2(!llegado.isEmpty(), qPrintable(u"la página no salió: "_s + mensajes.join(u'\n')));
+    mensajes << Mensajes(tecnico.Pedir(Orden(u"configuracion"_s)));
+    llegado += llegada(pagina.size() - llegado.size());
+    QVERIFY2(llegado == pagina,
+             qPrintable(u"llegaron %1 de %2 bytes: %3; %4"_s.arg(llegado.size())
+                            .arg(pagina.size())
+                            .arg(QString::fromLatin1(llegado.toHex(' ')), mensajes.join(u'\n'))));
     const QJsonObject vuelta = VolverALasListas(tecnico);
     mensajes << Mensajes(vuelta);
     QVERIFY2(mensajes.isEmpty(), qPrintable(mensajes.join(u'\n')));
