@@ -88,15 +88,19 @@ PAQUETES_MAQUINA="qemu-system-x86 mmdebstrap genext2fs uidmap busybox-static cpi
 # release, made with mmdebstrap.
 PAQUETES_OTRA_VERSION="mmdebstrap zstd"
 
-# Whether this user can install with sudo: sudo is there and either needs
-# no password now, or the user is in group sudo, which Debian's sudoers lets
-# in, and there is a terminal where sudo can ask for the password. Asked
-# before anything is said, so that a user whom sudo would refuse never sees
-# its English refusal.
+# Whether this user can install with sudo: sudo itself says it needs no
+# password now, or the user is in group sudo, which Debian's sudoers lets
+# in, and the terminal where sudo asks for the password can be opened
+# (sudo opens /dev/tty, whatever standard input is; a test names another).
+# The look is made in a subshell: a redirection of `:` that fails ends the
+# shell that runs it.
+# Asked before anything is said, so that a user whom sudo would refuse
+# never sees its English refusal.
+: "${TERMINAL_SUDO:=/dev/tty}"
 puede_usar_sudo() {
     command -v sudo >/dev/null 2>&1 || return 1
     sudo -n true >/dev/null 2>&1 && return 0
-    id -Gn 2>/dev/null | tr ' ' '\n' | grep -qx sudo && tty -s
+    id -Gn 2>/dev/null | tr ' ' '\n' | grep -qx sudo && (: <"$TERMINAL_SUDO") 2>/dev/null
 }
 
 # On a desktop just started, the automatic updates (unattended-upgrades,

@@ -4,9 +4,10 @@
 # What each set-up script does when packages are missing, for each kind of
 # user: root, a user whom sudo lets in (with or without a password, with or
 # without a terminal to ask it on), one whom it would refuse, and one with
-# no sudo at all; and when the install is interrupted. Fake sudo, id, tty,
-# apt-get and dpkg-query stand in for the real ones; nothing is installed,
-# and no script gets past its packages.
+# no sudo at all; and when the install is interrupted. Fake sudo, id,
+# apt-get and dpkg-query stand in for the real ones, and the terminal is a
+# file that opens or one that does not; nothing is installed, and no script
+# gets past its packages.
 set -u
 raiz=$1
 temporal=$(mktemp -d)
@@ -42,7 +43,6 @@ armar() {
     printf '#!/bin/sh\necho "cmake $*" >>"%s"\nexit 1\n' "$temporal/registro" >"$bin/cmake"
     printf '#!/bin/sh\ncase "$1" in -u) echo %s ;; -Gn) echo "%s" ;; *) echo "uid=%s" ;; esac\n' \
         "$2" "$3" "$2" >"$bin/id"
-    printf '#!/bin/sh\nexit %s\n' "$5" >"$bin/tty"
     case $4 in
     ninguno) ;;
     rechaza)
@@ -56,7 +56,7 @@ armar() {
             "$temporal/registro" >"$bin/sudo" ;;
     esac
     # The fakes only: the links lead to the system's own programs.
-    for falso in dpkg-query apt-get cmake id tty sudo; do
+    for falso in dpkg-query apt-get cmake id sudo; do
         [ -e "$bin/$falso" ] && chmod +x "$bin/$falso"
     done
 }
@@ -71,6 +71,9 @@ caso() {
     nombre=$1 script=$2 uid=$3 grupos=$4 sudo=$5 terminal=$6 espera=$7
     rm -f "$temporal/registro"
     armar "$nombre" "$uid" "$grupos" "$sudo" "$terminal" "$espera"
+    # A terminal that opens, or none, whatever standard input is.
+    terminal_sudo=/dev/null
+    [ "$terminal" -eq 0 ] || terminal_sudo="$temporal/sin-terminal"
     if [ "$espera" = ocupado ]; then
         # Another apt holds its lock until the test lets it go, once the
         # script has said that it waits.
@@ -79,8 +82,9 @@ caso() {
         mkfifo "$temporal/suelta"
         flock "$temporal/candado" cat "$temporal/suelta" >/dev/null &
         until CANDADOS_APT="$temporal/candado" apt_ocupado; do sleep 0.1; done
-        (cd "$raiz" && CANDADOS_APT="$temporal/candado" PATH="$temporal/bin-$nombre" sh "herramientas/$script" \
-            >"$temporal/salida" 2>"$temporal/error") &
+        (cd "$raiz" && CANDADOS_APT="$temporal/candado" PATH="$temporal/bin-$nombre" \
+            TERMINAL_SUDO="$terminal_sudo" sh "herramientas/$script" \
+            >"$temporal/salida" 2>"$temporal/error" </dev/null) &
         script_pid=$!
         until grep -q "se espera" "$temporal/salida" 2>/dev/null || ! kill -0 "$script_pid" 2>/dev/null; do
             sleep 0.1
@@ -91,8 +95,8 @@ caso() {
         estado=$?
         wait
     else
-        (cd "$raiz" && PATH="$temporal/bin-$nombre" sh "herramientas/$script" \
-            >"$temporal/salida" 2>"$temporal/error")
+        (cd "$raiz" && PATH="$temporal/bin-$nombre" TERMINAL_SUDO="$terminal_sudo" sh "herramientas/$script" \
+            >"$temporal/salida" 2>"$temporal/error" </dev/null)
         estado=$?
     fi
     registro=$(cat "$temporal/registro" 2>/dev/null || true)
