@@ -241,7 +241,9 @@ void PruebaOcupado::otroProgramaTieneElPuerto()
     ::close(otro);
     QFile::remove(archivo);
     puerto->FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
-    puerto->Abrir();
+    const std::optional<ErrorPuerto> despues = FallaDe([&] { puerto->Abrir(); });
+    QVERIFY2(!despues,
+             qPrintable(u"%1: %2"_s.arg(QLatin1StringView(NombreDeTipo(despues)), Descripcion(despues))));
     puerto->Escribir("ok");
     QCOMPARE(terminal.Leer(2), QByteArray("ok"));
 }

@@ -3,8 +3,10 @@
 
 #pragma once
 
-#include <QMetaObject>
+#include "descriptor.h"
+
 #include <QObject>
+#include <QSocketNotifier>
 
 #include <signal.h>
 
@@ -32,31 +34,40 @@ private:
 // Work that may block in the kernel (the last bytes leaving a UART, the
 // last close of a device), on a thread of its own that takes no signal.
 // The work gets what was moved into `trabajo` and lets it go itself: what
-// is left of it goes with this object. Once the work is done, `terminada`
-// runs on the thread of `dueno`, from its event loop, and the thread is
-// joined when this object goes, at once by then. `dueno` holds the task,
-// so that the thread is joined before `dueno` goes, and the completion
-// still queued goes with it.
+// is left of it goes with this object. Made on `dueno`'s thread; once the
+// work is done, the thread is joined and `terminada` runs there, from its
+// event loop. The thread tells its end by writing to an eventfd that the
+// event loop reads: it shares no lock with the owner's thread, and the
+// kernel orders what the work did before what the owner does next. `dueno`
+// holds the task, so that the thread is joined before `dueno` goes, and
+// the completion still queued goes with it.
 class TareaEnHilo
 {
 public:
     template <typename Trabajo>
     TareaEnHilo(QObject *dueno, Trabajo trabajo, std::function<void()> terminada)
+        : m_dueno(dueno)
+        , m_terminada(std::move(terminada))
     {
         auto propio = std::make_shared<Trabajo>(std::move(trabajo));
         m_trabajo = propio;
-        auto correr = [dueno, tarea = propio.get(), terminada = std::move(terminada)]() mutable {
+        Preparar();
+        auto correr = [tarea = propio.get(), aviso = m_aviso.Numero()] {
             (*tarea)();
-            QMetaObject::invokeMethod(dueno, std::move(terminada), Qt::QueuedConnection);
+            Avisar(aviso);
         };
-        const SinSenales sinSenales;
-        try {
-            m_hilo = std::jthread(correr);
-        } catch (const std::system_error &) {
-            // No thread to be had: the work is done here, late, and its end
-            // still comes from the event loop.
-            correr();
+        if (m_aviso.Valido()) {
+            const SinSenales sinSenales;
+            try {
+                m_hilo = std::jthread(correr);
+                return;
+            } catch (const std::system_error &) {}
         }
+        // No thread, or no way to hear of its end: the work is done here,
+        // late, and its end still comes from the event loop.
+        m_notificador.reset();
+        (*propio)();
+        Terminar();
     }
     TareaEnHilo(const TareaEnHilo &) = delete;
     TareaEnHilo &operator=(const TareaEnHilo &) = delete;
@@ -66,7 +77,16 @@ public:
     void Esperar();
 
 private:
-    // Declared first: it goes after the thread is joined.
+    void Preparar();
+    static void Avisar(int aviso);
+    void Recoger();
+    void Terminar();
+
+    QObject *m_dueno;
+    std::function<void()> m_terminada;
+    // Declared before the thread: they go after it is joined.
     std::shared_ptr<void> m_trabajo;
+    Descriptor m_aviso;
+    std::unique_ptr<QSocketNotifier> m_notificador;
     std::jthread m_hilo;
 };
