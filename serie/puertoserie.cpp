@@ -456,6 +456,7 @@ void PuertoSerie::Descartar()
 void PuertoSerie::Terminar(std::optional<Falla> falla)
 {
     m_enviado = true;
+    m_plazo.reset();
     m_mirada->stop();
     m_vencimiento->stop();
     DejarDeAvisar();
@@ -515,10 +516,11 @@ std::optional<Falla> PuertoSerie::SoltarSinEsperarEventos()
 {
     qint64 perdidos = 0;
     if (m_etapa == Etapa::Abierto || (m_etapa == Etapa::Enviando && !m_enviado)) {
-        if (!m_plazo || m_etapa == Etapa::Abierto)
+        if (!m_plazo)
             m_plazo = QDeadlineTimer(PlazoVaciadoMs(Pendientes(), *m_configuracion));
         DejarDeAvisar();
         perdidos = EnviarAqui(m_abierto, std::exchange(m_salida, {}), *m_plazo);
+        m_plazo.reset();
     }
     m_mirada->stop();
     m_vencimiento->stop();

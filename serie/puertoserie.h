@@ -137,8 +137,8 @@ private:
     QByteArray m_salida;
     // Since the port opened: the kernel's close may have bytes to wait for.
     bool m_escrito = false;
-    // While closing: the time limit, the look at the driver's queue, and
-    // what was last said of it.
+    // While sending the rest: the time limit, the look at the driver's
+    // queue, and what was last said of it.
     std::optional<QDeadlineTimer> m_plazo;
     QTimer *m_mirada;
     QTimer *m_vencimiento;
