@@ -49,17 +49,19 @@ espejo=http://deb.debian.org/debian
 carpeta="$raiz/construccion/otraversion/$otra"
 mkdir -p "$carpeta"
 # The archive's copy of sid may be a snapshot older than its Release file
-# allows; a stable release's file does not expire.
-configuracion_apt="$carpeta/apt.conf"
-: >"$configuracion_apt"
-[ "$otra" = sid ] && echo 'Acquire::Check-Valid-Until "false";' >"$configuracion_apt"
+# allows; a stable release's file does not expire. It goes to apt as an
+# option, not as a file: without root, mmdebstrap looks for a file from
+# inside its own namespace, which cannot read a home of mode 0700, and then
+# takes the file's name for an option and forgets the setting.
+vigente=true
+[ "$otra" = sid ] && vigente=false
 # The one root of each release that earlier runs kept, before the build and
-# the look at it had one each.
-rm -f "$raiz/construccion/otraversion"/raiz-*.tar.zst
+# the look at it had one each, and the apt settings once kept in a file.
+rm -f "$raiz/construccion/otraversion"/raiz-*.tar.zst "$carpeta/apt.conf"
 
 # The release file says whether the archive answers, and when that release
 # last changed.
-if ! /usr/lib/apt/apt-helper -c "$configuracion_apt" download-file "$espejo/dists/$otra/InRelease" \
+if ! /usr/lib/apt/apt-helper -o "Acquire::Check-Valid-Until=$vigente" download-file "$espejo/dists/$otra/InRelease" \
     "$carpeta/InRelease" >"$carpeta/InRelease.log" 2>&1; then
     echo "no se alcanza el archivo de Debian ($espejo) para armar la raíz de $nombre"
     exit 77
@@ -78,7 +80,7 @@ raiz_de() {
         rm -f "$carpeta/$tipo"-*.tar.zst
         echo "Armando la raíz de $nombre ($otra) para $tipo con mmdebstrap" >&2
         # mmdebstrap compresses by the name's ending.
-        if ! mmdebstrap --mode=auto --format=tar --variant=apt --aptopt="$configuracion_apt" "$@" \
+        if ! mmdebstrap --mode=auto --format=tar --variant=apt --aptopt="Acquire::Check-Valid-Until \"$vigente\"" "$@" \
             "$otra" "$carpeta/nueva.tar.zst" "$espejo" >"$carpeta/$tipo.log" 2>&1; then
             echo "No se pudo armar la raíz de $nombre para $tipo; ver $carpeta/$tipo.log" >&2
             exit 1
@@ -108,8 +110,19 @@ revision=$(raiz_de revision \
         sed 's/^,//; s/,$//')" \
     --customize-hook='rm -rf "$1"/var/cache/apt/archives/*.deb')
 
+# In a mount namespace of its own, as root or as this user mapped to root,
+# and a process namespace, whose /proc a user may mount: the mounts go with
+# them. Without root: this user as root, and its subordinate IDs
+# (/etc/subuid) as the others, so that the builder is another user, apt can
+# become _apt and a test can give a file away.
+mapeo=""
+[ "$(id -u)" -eq 0 ] || mapeo="--map-root-user --map-auto"
+como="unshare $mapeo --mount --pid --fork --propagation private"
+
 trabajo=$(mktemp -d "$carpeta/trabajo.XXXXXX")
-trap 'rm -rf "$trabajo"' EXIT
+# What the builder made belongs to a subordinate ID, which only the same
+# mapping may remove.
+trap 'unshare $mapeo rm -rf "$trabajo"' EXIT
 mkdir "$trabajo/armado" "$trabajo/revision"
 # Their device nodes are not made here: the few a build needs are bound in.
 tar -C "$trabajo/armado" --zstd --exclude=./dev/* -xf "$armado"
@@ -118,9 +131,7 @@ version=$(dpkg-parsechangelog -l "$raiz/debian/changelog" -S Version)
 # The source as paquete.sh makes it: the upstream tarball and debian/.
 sh "$raiz/herramientas/paquete.sh" --solo-fuente "$trabajo/armado/build"
 
-# In a mount namespace of its own, as root or as this user mapped to root,
-# and a process namespace, whose /proc a user may mount: the mounts go with
-# them. No serial device of this machine is in there. $1 is the root, $2
+# No serial device of this machine is in the namespace. $1 is the root, $2
 # the user that runs $3 there.
 # shellcheck disable=SC2016 # expanded by the shell that runs it
 dentro='
@@ -141,11 +152,6 @@ dentro='
     chroot --userspec="$2" "$r" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp LC_ALL=C.UTF-8 \
         DEB_BUILD_OPTIONS="parallel=$(nproc)" sh -euc "$3"
 '
-como="unshare --mount --pid --fork --propagation private"
-# Without root: this user as root, and its subordinate IDs (/etc/subuid) as
-# the others, so that the builder is another user, apt can become _apt and
-# a test can give a file away.
-[ "$(id -u)" -eq 0 ] || como="unshare --map-root-user --map-auto --mount --pid --fork --propagation private"
 
 echo "Armando el paquete en $nombre ($otra), como un usuario sin privilegios"
 # shellcheck disable=SC2016 # expanded in the root
