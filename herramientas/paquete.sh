@@ -10,9 +10,11 @@
 #     sh herramientas/paquete.sh --solo-fuente CARPETA
 #     sh herramientas/paquete.sh --sin-instalar CARPETA
 #
-# The upstream tarball holds what git tracks, as it stands in the working
-# tree, never debian/ nor untracked files; from a tree without git, the
-# whole tree but construccion/ and debian/.
+# The upstream tarball is a commit's, HEAD's, as git archive gives it, never
+# the working tree's: the same version is always the same tarball, and an
+# edit not committed is said, and left out. It holds neither debian/ nor
+# untracked files. From a tree without git (an unpacked tarball), the whole
+# tree but construccion/ and debian/.
 # With --solo-fuente it leaves the tarball and the unpacked source, with
 # debian/, in CARPETA and builds nothing. With --sin-instalar, as the test
 # run's own check uses it, it installs nothing: a missing package is an
@@ -50,21 +52,22 @@ original="$salida/tqx_$upstream.orig.tar.xz"
 fuente="$salida/tqx-$upstream"
 rm -rf "$fuente" "$original"
 if git -C "$raiz" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    # The list read from git's index, never written: git stash create locks
-    # it, and fails without a word while anything else holds the lock. The
-    # files as they stand, in a tarball that the same tree makes the same.
-    fecha=$(git -C "$raiz" log -1 --format=%ct)
-    git -C "$raiz" ls-files -z -- . ':(exclude)debian' \
-        | tar -C "$raiz" --null -T - --ignore-failed-read --sort=name --mtime="@$fecha" --owner=0 --group=0 \
-            --numeric-owner --transform "s,^,tqx-$upstream/," -cJf "$original"
+    commit=$(git -C "$raiz" rev-parse HEAD)
+    # The index is never written: a status that writes it fails without a
+    # word while anything else holds its lock.
+    if [ -n "$(git -C "$raiz" --no-optional-locks status --porcelain --untracked-files=no)" ]; then
+        echo "aviso: el tarball es del commit $commit; los cambios sin commit no van en él" >&2
+    fi
+    # git archive keeps the commit in the tarball (git get-tar-commit-id
+    # reads it back) and dates every file by it; xz on one thread packs the
+    # same whatever the cores. Each step apart, so that a failed one stops.
+    git -C "$raiz" archive --format=tar --prefix="tqx-$upstream/" -o "${original%.xz}" "$commit" -- . ':(exclude)debian'
+    xz -6 -T1 -f "${original%.xz}"
+    tar -C "$salida" -xJf "$original"
+    git -C "$raiz" archive --format=tar --prefix="tqx-$upstream/" "$commit" -- debian | tar -C "$salida" -xf -
 else
     tar -C "$raiz" --exclude=./construccion --exclude=./debian --transform "s,^\.,tqx-$upstream," -cJf "$original" .
-fi
-tar -C "$salida" -xJf "$original"
-# debian/ as git tracks it too, where there is git: nothing a run left there.
-if git -C "$raiz" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git -C "$raiz" ls-files -z -- debian | tar -C "$raiz" --null -T - -cf - | tar -C "$fuente" -xf -
-else
+    tar -C "$salida" -xJf "$original"
     cp -R "$raiz/debian" "$fuente/debian"
 fi
 [ "$solo_fuente" = true ] && exit 0

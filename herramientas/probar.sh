@@ -1,9 +1,10 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Cía. Zarvel
-# Builds TQX and runs every test: once as it ships, once more with
-# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, the core's
-# with ThreadSanitizer, then the libFuzzer targets for a short while, then
+# Builds TQX and runs every test: once as it ships, Orca's reading of the
+# window included, once more with AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer, the core's with
+# ThreadSanitizer, then the libFuzzer targets for a short while, then
 # the build as it ships on Linux's real serial drivers, in a Debian guest
 # under QEMU, and last the Debian package built and tested in a clean root
 # of the other Debian release, and of sid, which is only reported; the

@@ -9,7 +9,6 @@
 #include "ventana/estilo/ajusteestilo.h"
 #include "caracteresenteros.h"
 #include "mensaje.h"
-#include "comun/version.h"
 #include "disposicion.h"
 #include "ventana/cierre/dialogovaciado.h"
 #include "form2.h"
@@ -76,7 +75,9 @@ Form1::Form1(FuenteDispositivos fuente, QStringList carpetasBloqueo, QWidget *pa
     m_antesDelCuadro->setInterval(AntesDelCuadroMs);
     m_esperaSoltar->setSingleShot(true);
     m_esperaSoltar->setInterval(EsperaSoltarMs);
-    setWindowTitle(QStringLiteral("TQX ") + VersionTqx);
+    // The caption is the window's own text, as «v. 101» is the About box's:
+    // neither follows the release's number.
+    setWindowTitle(QStringLiteral("TQX 1.1"));
     setFont(FuenteEstandar());
     CrearControles();
     CrearMenus();
