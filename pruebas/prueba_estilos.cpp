@@ -21,7 +21,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -31,6 +32,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPainter>
+#include <QPalette>
+#include <QPoint>
 #include <QRectF>
 #include <QStyle>
 #include <QStandardPaths>
@@ -39,11 +43,16 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -81,62 +90,133 @@ QString Texto(QWidget *control)
         .arg(control->height());
 }
 
-// What a text draws in a line edit: the pixels that change when it is put
-// into the empty edit, in their bounding box, the rest transparent. The edit
-// is read-only meanwhile, so that no cursor is drawn, and shows the text's
-// start, as a list shows its items.
-QImage Tinta(QLineEdit *edicion, const QString &texto)
+// Which pixels of a picture are a text's ink: those nearer the text's colour
+// than the background's, the picture's commonest colour.
+QList<QPoint> PuntosDeTinta(const QImage &dibujo, QColor texto, QRect *caja = nullptr)
 {
-    // Empty, a list's edit box shows its initial text: the ink of `texto`
-    // is measured against a box that shows nothing.
-    const QString guia = edicion->placeholderText();
-    edicion->setPlaceholderText(QString());
-    edicion->setText(QString());
-    const QImage vacia = edicion->grab().toImage();
-    edicion->setText(texto);
-    edicion->setCursorPosition(0);
-    const QImage llena = edicion->grab().toImage();
-    edicion->setPlaceholderText(guia);
-    QRect caja;
-    for (int y = 0; y < llena.height(); ++y) {
-        for (int x = 0; x < llena.width(); ++x) {
-            if (llena.pixel(x, y) != vacia.pixel(x, y))
-                caja |= QRect(x, y, 1, 1);
+    QHash<QRgb, int> veces;
+    for (int y = 0; y < dibujo.height(); ++y) {
+        for (int x = 0; x < dibujo.width(); ++x)
+            ++veces[dibujo.pixel(x, y)];
+    }
+    QRgb fondo = 0;
+    for (auto it = veces.cbegin(); it != veces.cend(); ++it) {
+        if (it.value() > veces.value(fondo))
+            fondo = it.key();
+    }
+    const auto distancia = [](QRgb a, QColor b) {
+        return std::abs(qRed(a) - b.red()) + std::abs(qGreen(a) - b.green()) + std::abs(qBlue(a) - b.blue());
+    };
+    QList<QPoint> puntos;
+    QRect juntos;
+    for (int y = 0; y < dibujo.height(); ++y) {
+        for (int x = 0; x < dibujo.width(); ++x) {
+            if (distancia(dibujo.pixel(x, y), texto)
+                < distancia(dibujo.pixel(x, y), QColor::fromRgb(fondo))) {
+                puntos << QPoint(x, y);
+                juntos |= QRect(x, y, 1, 1);
+            }
         }
     }
-    QImage tinta(caja.size(), QImage::Format_ARGB32);
-    tinta.fill(Qt::transparent);
-    for (int y = caja.top(); y <= caja.bottom(); ++y) {
-        for (int x = caja.left(); x <= caja.right(); ++x) {
-            if (llena.pixel(x, y) != vacia.pixel(x, y))
-                tinta.setPixel(x - caja.left(), y - caja.top(), llena.pixel(x, y));
-        }
-    }
-    return tinta;
+    for (QPoint &punto : puntos)
+        punto -= juntos.topLeft();
+    if (caja)
+        *caja = juntos;
+    return puntos;
 }
 
-// Whether the edit shows all of `texto`: its picture is the same as in the
-// same edit with room to spare, wider and taller by a multiple of 8, so that
-// a centred text moves by whole pixels at every scale. With `ancho` false
-// only the height is looked at, for an edit whose text scrolls.
-bool EntraElTexto(QLineEdit *edicion, const QString &texto, bool ancho)
+// Whether the line edit shows `texto` whole, as the user sees it. Each of
+// its letters is drawn alone and unclipped, with the edit's font at its
+// scale and at steps of a quarter of a pixel, and its ink must be found in
+// the edit's picture, all of it, each letter after the one before where the
+// font's advances put it, give or take the pixel or two that a scale rounds
+// otherwise. A text cut or elided leaves a letter out, or part of one.
+// Nothing here measures as the window sizes its controls.
+bool SeVeEntero(QLineEdit *edicion, const QString &texto)
 {
-    const QString antes = edicion->text();
-    const int cursor = edicion->cursorPosition();
+    // Read-only meanwhile, so that no cursor is drawn: it inverts the ink it
+    // stands on.
     const bool soloLectura = edicion->isReadOnly();
-    const QSize tamano = edicion->size();
-    const auto holgura = [](int medida) { return 16 * (medida / 8 + 1); };
     edicion->setReadOnly(true);
-    const QImage aqui = Tinta(edicion, texto);
-    const QFontMetrics medidas = edicion->fontMetrics();
-    edicion->resize(
-        tamano + QSize(ancho ? holgura(medidas.horizontalAdvance(texto)) : 0, holgura(medidas.height())));
-    const QImage holgada = Tinta(edicion, texto);
-    edicion->resize(tamano);
-    edicion->setText(antes);
-    edicion->setCursorPosition(cursor);
+    const QImage vista = edicion->grab().toImage().convertToFormat(QImage::Format_RGB32);
     edicion->setReadOnly(soloLectura);
-    return aqui == holgada;
+    const QColor color = edicion->palette().color(QPalette::Text);
+    QRect caja;
+    const QList<QPoint> enVista = PuntosDeTinta(vista, color, &caja);
+    std::vector<bool> tinta(std::size_t(vista.width()) * std::size_t(vista.height()));
+    for (const QPoint &punto : enVista)
+        tinta[std::size_t((punto.y() + caja.top()) * vista.width() + punto.x() + caja.left())] = true;
+    const auto hayTinta = [&](QPoint punto) {
+        return QRect(QPoint(), vista.size()).contains(punto)
+            && tinta[std::size_t(punto.y() * vista.width() + punto.x())];
+    };
+    const qreal escala = edicion->devicePixelRatioF();
+    const QFontMetricsF medidas(edicion->font());
+    // Where in the picture a letter's ink lies whole: where, in device
+    // pixels, the text would start for the letter to lie there; near
+    // `cerca`, when given, and then the first such place.
+    const auto hallar = [&](const QString &letra, qreal antes, std::optional<qreal> cerca) {
+        QList<qreal> inicios;
+        const QSizeF lugar(medidas.horizontalAdvance(letra) + 16, medidas.height() + 16);
+        for (int dx = 0; dx < 4; ++dx) {
+            for (int dy = 0; dy < 4; ++dy) {
+                QImage sola((lugar * escala).toSize(), QImage::Format_RGB32);
+                sola.setDevicePixelRatio(escala);
+                sola.fill(edicion->palette().color(QPalette::Base));
+                QPainter pintor(&sola);
+                pintor.setFont(edicion->font());
+                pintor.setPen(color);
+                const QPointF origen(8 + dx / (4 * escala), 8 + medidas.ascent() + dy / (4 * escala));
+                pintor.drawText(origen, letra);
+                pintor.end();
+                QRect suya;
+                const QList<QPoint> propia = PuntosDeTinta(sola, color, &suya);
+                // From the text's start to the left edge of this letter's ink.
+                const qreal hastaLaTinta = antes + suya.left() - origen.x() * escala;
+                int desdeX = 0;
+                int hastaX = vista.width() - suya.width();
+                if (cerca) {
+                    desdeX = std::max(desdeX, qRound(*cerca + hastaLaTinta) - 2);
+                    hastaX = std::min(hastaX, qRound(*cerca + hastaLaTinta) + 2);
+                }
+                const qsizetype tolerables = propia.size() / 20;
+                for (int y = 0; y + suya.height() <= vista.height(); ++y) {
+                    for (int x = desdeX; x <= hastaX; ++x) {
+                        qsizetype faltan = 0;
+                        for (const QPoint &punto : propia) {
+                            if (!hayTinta(QPoint(x, y) + punto) && ++faltan > tolerables)
+                                break;
+                        }
+                        if (faltan <= tolerables)
+                            inicios << x - hastaLaTinta;
+                    }
+                }
+                if (cerca && !inicios.isEmpty())
+                    return inicios;
+            }
+        }
+        return inicios;
+    };
+    // The letters, with how far from the text's start each one begins.
+    QList<std::pair<QString, qreal>> letras;
+    QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, texto);
+    for (qsizetype desde = 0; desde < texto.size();) {
+        const qsizetype hasta = limites.toNextBoundary();
+        const QString letra = texto.mid(desde, hasta - desde);
+        if (!letra.trimmed().isEmpty())
+            letras.append({letra, medidas.horizontalAdvance(texto.left(desde)) * escala});
+        desde = hasta;
+    }
+    if (letras.isEmpty())
+        return true;
+    // The first letter may match in more than one place: each is tried.
+    for (const qreal inicio : hallar(letras.first().first, letras.first().second, std::nullopt)) {
+        if (std::all_of(letras.cbegin() + 1, letras.cend(), [&](const auto &letra) {
+                return !hallar(letra.first, letra.second, inicio).isEmpty();
+            }))
+            return true;
+    }
+    return false;
 }
 
 // What an option button draws, its indicator and its caption, as its own
@@ -237,18 +317,22 @@ QStringList Cortados(QWidget *ventana)
                     cortados << Texto(hija) + u": la corta el marco "_s + marco->objectName();
             }
         } else if (auto *lista = qobject_cast<QComboBox *>(control)) {
+            // Its text as it stands, then each item as the list shows it once
+            // picked; and as it stood, afterwards.
             QLineEdit *edicion = lista->lineEdit();
-            QStringList textos{lista->currentText()};
-            if (edicion)
-                textos << edicion->placeholderText();
-            for (int i = 0; i < lista->count(); ++i)
-                textos << lista->itemText(i);
-            for (const QString &texto : textos) {
-                if (!texto.isEmpty() && (!edicion || !EntraElTexto(edicion, texto, true)))
+            const int elegido = lista->currentIndex();
+            const QString mostrado = lista->currentText();
+            for (int i = -1; i < lista->count(); ++i) {
+                if (i >= 0)
+                    lista->setCurrentIndex(i);
+                const QString texto = lista->currentText();
+                if (!texto.isEmpty() && (!edicion || !SeVeEntero(edicion, texto)))
                     cortados << u"%1: «%2» en %3×%4"_s.arg(lista->objectName(), texto)
                                     .arg(edicion ? edicion->width() : 0)
                                     .arg(edicion ? edicion->height() : 0);
             }
+            lista->setCurrentIndex(elegido);
+            lista->setEditText(mostrado);
             // The arrow shows that it is a list: it is drawn, not a blank.
             QStyleOptionComboBox opcion;
             opcion.initFrom(lista);
@@ -276,9 +360,14 @@ QStringList Cortados(QWidget *ventana)
             lista->hidePopup();
         } else if (auto *edicion = qobject_cast<QLineEdit *>(control)) {
             // What is typed scrolls sideways; its height must fit.
-            if (!qobject_cast<QComboBox *>(edicion->parentWidget())
-                && !EntraElTexto(edicion, u"ÁÑgjp|27 64"_s, false))
-                cortados << Texto(edicion) + u": el texto no entra de alto"_s;
+            if (!qobject_cast<QComboBox *>(edicion->parentWidget())) {
+                const QString antes = edicion->text();
+                edicion->setText(u"ÁÑgjp|27 64"_s);
+                edicion->setCursorPosition(0);
+                if (!SeVeEntero(edicion, edicion->text()))
+                    cortados << Texto(edicion) + u": el texto no entra de alto"_s;
+                edicion->setText(antes);
+            }
         }
     }
     return cortados;
@@ -351,9 +440,46 @@ class PruebaEstilos : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void elOjoVeLoCortado_data();
+    void elOjoVeLoCortado();
     void nadaCortado_data();
     void nadaCortado();
 };
+
+void PruebaEstilos::elOjoVeLoCortado_data()
+{
+    QTest::addColumn<int>("sobra");
+    QTest::addColumn<bool>("comoGuia");
+    QTest::addColumn<bool>("entero");
+    QTest::newRow("con lugar") << 8 << false << true;
+    QTest::newRow("justo") << 0 << false << true;
+    // Its clip is two pixels wider than the text's room: a few more cut.
+    QTest::newRow("falta un poco") << -6 << false << false;
+    // A grey hint tinted as text, as the lists' initial texts once were:
+    // QLineEdit elides it where it would not elide the same text.
+    QTest::newRow("guía elidida") << 0 << true << false;
+}
+
+void PruebaEstilos::elOjoVeLoCortado()
+{
+    QFETCH(int, sobra);
+    QFETCH(bool, comoGuia);
+    QFETCH(bool, entero);
+    const QString texto = u"Bits de parada"_s;
+    QLineEdit edicion;
+    edicion.setFrame(false);
+    QPalette paleta = edicion.palette();
+    paleta.setColor(QPalette::PlaceholderText, paleta.color(QPalette::Text));
+    edicion.setPalette(paleta);
+    if (comoGuia)
+        edicion.setPlaceholderText(texto);
+    else
+        edicion.setText(texto);
+    edicion.setCursorPosition(0);
+    // QLineEdit keeps two pixels on each side of its text.
+    edicion.resize(edicion.fontMetrics().horizontalAdvance(texto) + 4 + sobra, edicion.sizeHint().height());
+    QCOMPARE(SeVeEntero(&edicion, texto), entero);
+}
 
 void PruebaEstilos::nadaCortado_data()
 {

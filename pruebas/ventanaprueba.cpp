@@ -111,11 +111,11 @@ QString VentanaPrueba::ListasComoAlEmpezar() const
     for (qsizetype i = 0; i < listas.size(); ++i) {
         auto *lista = qobject_cast<ListaEditable *>(Lista(listas[i].first));
         if (lista->count() != listas[i].second || lista->currentIndex() != -1
-            || lista->TextoMostrado() != textos[i])
+            || lista->currentText() != textos[i])
             return u"%1: %2 elementos, el %3 elegido, «%4»"_s.arg(QLatin1StringView(listas[i].first))
                 .arg(lista->count())
                 .arg(lista->currentIndex())
-                .arg(lista->TextoMostrado());
+                .arg(lista->currentText());
     }
     return {};
 }

@@ -8,14 +8,12 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QEvent>
 #include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QList>
-#include <QPalette>
 #include <QPoint>
 #include <QRect>
 #include <QStringList>
@@ -146,8 +144,7 @@ private:
 
     QString Valor() const
     {
-        const QString texto = Lista()->currentText();
-        return texto.isEmpty() ? ListaEditable::kSinElegir.toString() : texto;
+        return Lista()->SinElegir() ? ListaEditable::kSinElegir.toString() : Lista()->currentText();
     }
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -166,22 +163,18 @@ ListaEditable::ListaEditable(QWidget *parent)
     // few typed characters into one.
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
-    ColorearTextoInicial();
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    connect(lineEdit(), &QLineEdit::textChanged, this, &ListaEditable::NombrarEdicion);
-#endif
     NombrarEdicion();
 }
 
 void ListaEditable::FijarTextoInicial(const QString &texto)
 {
-    lineEdit()->setPlaceholderText(texto);
+    m_textoInicial = texto;
     MostrarElegido();
 }
 
-QString ListaEditable::TextoMostrado() const
+bool ListaEditable::SinElegir() const
 {
-    return currentText().isEmpty() ? lineEdit()->placeholderText() : currentText();
+    return currentIndex() < 0 && currentText() == m_textoInicial;
 }
 
 void ListaEditable::MostrarTexto(const QString &texto)
@@ -193,7 +186,7 @@ void ListaEditable::MostrarTexto(const QString &texto)
 
 void ListaEditable::MostrarElegido()
 {
-    const QString elegido = currentIndex() >= 0 ? itemText(currentIndex()) : QString();
+    const QString elegido = currentIndex() >= 0 ? itemText(currentIndex()) : m_textoInicial;
     if (currentText() != elegido)
         MostrarTexto(elegido);
 }
@@ -204,28 +197,13 @@ void ListaEditable::NombrarPara(const QString &nombre)
     NombrarEdicion();
 }
 
-// Orca 43 takes a list's value from its edit box, and says an empty one by
-// its name: there that name is the word for nothing picked. From Qt 6.8 the
-// list gives its value itself, which Orca 48 reads; and Orca 48, once the
-// caret has made the edit box its focus, says the whole list again when it
-// hears late of the box's renaming.
+// The edit box is named as its list: on Linux, Orca 43 names it so, and Orca
+// 48, once the caret has made it its focus, says the whole list again when
+// it hears late of a renaming. Orca 43 takes the list's value from the box's
+// text, the initial text while nothing is picked; Orca 48 reads the list's.
 void ListaEditable::NombrarEdicion()
 {
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    lineEdit()->setAccessibleName(lineEdit()->text().isEmpty() ? kSinElegir.toString() : accessibleName());
-#else
     lineEdit()->setAccessibleName(accessibleName());
-#endif
-}
-
-// The initial text is the edit box's placeholder, drawn as its text is.
-void ListaEditable::ColorearTextoInicial()
-{
-    QPalette paleta = lineEdit()->palette();
-    for (const QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        paleta.setColor(grupo, QPalette::PlaceholderText, paleta.color(grupo, QPalette::Text));
-    if (paleta != lineEdit()->palette())
-        lineEdit()->setPalette(paleta);
 }
 
 // Opened, the list says which item is the current one: Qt tells a screen
@@ -240,13 +218,6 @@ void ListaEditable::showPopup()
     QAccessibleEvent evento(view(), QAccessible::Focus);
     evento.setChild(actual.row());
     QAccessible::updateAccessibility(&evento);
-}
-
-void ListaEditable::changeEvent(QEvent *evento)
-{
-    QComboBox::changeEvent(evento);
-    if (evento->type() == QEvent::StyleChange || evento->type() == QEvent::PaletteChange)
-        ColorearTextoInicial();
 }
 
 // Qt selects an edit box's text when Tab brings the focus. Typed text picks

@@ -7,16 +7,15 @@
 #include <QString>
 #include <QStringView>
 
-class QEvent;
 class QFocusEvent;
 class QKeyEvent;
 
 // An editable list whose text tells only what was picked. Typed text is no
 // pick: when the user leaves the list (Tab, Enter, a click elsewhere), it
 // shows the item in force again, before Qt would take a text that matches
-// an item for a pick. While nothing is picked its edit box is empty and
-// shows the list's initial text in the colour of text; a screen reader
-// hears "sin elegir" there, not the initial text as if it were a value.
+// an item for a pick. While nothing is picked its text is the list's
+// initial text, real text that the user may edit; a screen reader hears
+// "sin elegir" as its value, not the initial text as if it were one.
 class ListaEditable : public QComboBox
 {
     Q_OBJECT
@@ -29,26 +28,25 @@ public:
 
     // The text shown while nothing is picked; shows it.
     void FijarTextoInicial(const QString &texto);
-    // What the edit box shows: its text, or the initial text when empty.
-    QString TextoMostrado() const;
     // Sets the text of the edit box from its start, as no pick.
     void MostrarTexto(const QString &texto);
-    // The picked item's text, or none, so that the initial one shows.
+    // The picked item's text, or the initial text when nothing is picked.
     void MostrarElegido();
-    // Its accessible name, and its edit box's (before Qt 6.8, while that
-    // shows a text). On Linux, Qt finds an editable list's name through the
-    // label whose buddy it is.
+    // Nothing picked, and the initial text shown, not one the user typed.
+    bool SinElegir() const;
+    // Its accessible name, and its edit box's. On Linux, Qt finds an
+    // editable list's name through the label whose buddy it is.
     void NombrarPara(const QString &nombre);
 
     void showPopup() override;
 
 protected:
-    void changeEvent(QEvent *evento) override;
     void focusInEvent(QFocusEvent *evento) override;
     void focusOutEvent(QFocusEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:
-    void ColorearTextoInicial();
     void NombrarEdicion();
+
+    QString m_textoInicial;
 };

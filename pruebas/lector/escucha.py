@@ -257,6 +257,12 @@ def teclas(nombre):
     return pulsar
 
 
+def version_de_orca():
+    """Orca's major version, as «orca --version» gives it («orca 43.1»)."""
+    salida = subprocess.run(["orca", "--version"], capture_output=True, text=True, check=True).stdout
+    return int(salida.split()[-1].split(".")[0])
+
+
 def main():
     a_un_espacio_propio()
     programa = os.path.abspath(sys.argv[1])
@@ -267,6 +273,7 @@ def main():
     sesion = Sesion(carpeta)
     registro = None
     fallas = []
+    lista_de_pasos = pasos.pasos(version_de_orca())
     try:
         espanol(sesion)
         pantalla(sesion)
@@ -280,7 +287,7 @@ def main():
         pulsar = teclas(sesion.entorno["DISPLAY"])
         desde = registro.marca()
         sesion.lanzar([programa], salida="tqx")
-        for paso in pasos.PASOS:
+        for paso in lista_de_pasos:
             if paso.teclas:
                 desde = registro.marca()
                 for combinacion in paso.teclas:
@@ -311,7 +318,7 @@ def main():
         for falla in fallas:
             print("  " + falla)
         return 1
-    print(f"Orca dijo lo que debe en los {len(pasos.PASOS)} pasos")
+    print(f"Orca dijo lo que debe en los {len(lista_de_pasos)} pasos")
     return 0
 
 

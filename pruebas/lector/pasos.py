@@ -8,7 +8,8 @@ and its value, with a Spanish word where nothing is chosen; the command
 that «Enviar» will send, before it is sent; the whole «Acerca» box.
 
 Each step is the keys a person presses, held at a person's pace, and then:
-  debe   texts each said exactly once in the step's answer;
+  debe   texts each said exactly once in the step's answer, or a text and
+         how many times;
   nunca  texts that must not be said in it.
 Texts are compared without regard to case. Orca's echo of the key itself
 is no part of the answer.
@@ -36,6 +37,10 @@ class Paso:
         self.nunca = list(nunca) + INGLES
 
     @staticmethod
+    def esperadas(texto):
+        return texto if isinstance(texto, tuple) else (texto, 1)
+
+    @staticmethod
     def veces(texto, dichos):
         # A text is a word or words of what was said, or a pattern.
         if isinstance(texto, str):
@@ -43,66 +48,74 @@ class Paso:
         return sum(len(texto.findall(dicho)) for dicho in dichos)
 
     def completo(self, dichos):
-        return all(self.veces(texto, dichos) > 0 for texto in self.debe)
+        return all(self.veces(texto, dichos) >= n for texto, n in map(self.esperadas, self.debe))
 
     def faltas(self, dichos):
         faltas = []
-        for texto in self.debe:
+        for texto, n in map(self.esperadas, self.debe):
             veces = self.veces(texto, dichos)
-            if veces != 1:
-                faltas.append(f"«{getattr(texto, 'pattern', texto)}» se dijo {veces} veces, no una")
+            if veces != n:
+                faltas.append(f"«{getattr(texto, 'pattern', texto)}» se dijo {veces} veces, no {n}")
         for texto in self.nunca:
             if self.veces(texto, dichos):
                 faltas.append(f"se dijo «{texto}»")
         return faltas
 
 
-def lista(nombre, valor=SIN_ELEGIR):
-    return ["cuadro combinado", nombre, valor]
+# Orca 43 (Debian 12, with Qt 6.4) takes a list's value from the text of
+# its edit box, which is the list's initial text until something is picked:
+# the list's name is heard twice there, as its name and as its value. Orca
+# 48 (Debian 13, with Qt 6.8) reads the value the list gives, «sin elegir».
+def lista(orca, nombre, valor=None):
+    if valor is None and orca < 48:
+        return ["cuadro combinado", (nombre, 2)]
+    return ["cuadro combinado", nombre, valor or SIN_ELEGIR]
 
 
-PASOS = [
-    # The window opens with the focus on «Puerto», where nothing is chosen.
-    Paso("al abrir", [], ["TQX", *lista("Puerto")], SELECCION),
-    Paso("elegir el puerto 1", ["Down"], ["1"], SELECCION),
-    Paso("velocidad", ["Tab"], lista("Velocidad"), SELECCION),
-    Paso("elegir 9600", ["Down"] * 5, ["9600"], ["Texto no seleccionado"]),
-    Paso("bits de datos", ["Tab"], lista("Bits de datos"), SELECCION),
-    Paso("elegir 8 bits", ["Down"] * 5, ["8"], SELECCION),
-    Paso("paridad", ["Tab"], lista("Paridad"), SELECCION),
-    Paso("elegir ninguna", ["Down"] * 3, ["Ninguno"], SELECCION),
-    Paso("bits de parada", ["Tab"], lista("Bits de parada"), SELECCION),
-    Paso("elegir 1 bit", ["Down"], ["1"], SELECCION),
-    # Back to a list that has a value: its value, once.
-    Paso("volver a paridad", ["Shift_L+Tab"], lista("Paridad", "Ninguno"), SELECCION),
-    Paso("ir a aceptar", ["Tab", "Tab"], ["Aceptar", "botón"], SELECCION),
-    Paso("abrir el puerto", ["space"], ["Comando"], ["Error"]),
-    Paso("escribir 27 64", ["2", "7", "space", "6", "4"], []),
-    Paso("al aceptar del comando", ["Tab"], ["Aceptar", "botón"]),
-    # The red label: what it shows and the exact bytes, as soon as it changes.
-    Paso("preparar el comando", ["space"], ["^[@", "1B 40"]),
-    Paso("cancelar", ["Tab"], ["Cancelar"]),
-    Paso("el formato", ["Tab"], ["Modo Comando", "Decimal"]),
-    # «Enviar» says what it will send.
-    Paso("ir a enviar", ["Tab"], ["Enviar botón", "^[@", "1B 40"]),
-    Paso("enviar", ["space"], [], ["Error"]),
-    Paso("volver al formato", ["Shift_L+Tab"], ["Modo Comando", "Decimal"]),
-    Paso("a texto", ["Down"], ["Texto"], ["Modo Comando"]),
-    Paso("a decimal", ["Up"], ["Decimal"], ["Modo Comando"]),
-    # Menus by their item. Orca says no name for a Qt menu that opens from
-    # its menu bar.
-    Paso("menú test", ["Alt_L+t"], ["Probar Conexión"]),
-    Paso("cerrar el menú", ["Escape"], []),
-    Paso("menú ayuda", ["Alt_L+a"], ["Acerca de TQX"]),
-    # The box read whole as it opens.
-    Paso("acerca", ["Return"], ["Acerca", "TQX v. 101", "www.zarvel.com.ar", "Soporte Técnico"]),
-    Paso("cerrar acerca", ["Escape"], []),
-    # Back to the lists: the port, with nothing chosen.
-    Paso("configuración", ["Alt_L+c"], lista("Puerto"), SELECCION),
-    Paso("elegir el puerto 1 otra vez", ["Down"], ["1"], SELECCION),
-    # The opened list says which number is chosen and its device.
-    Paso("desplegar los puertos", ["Alt_L+Down"], ["1", re.compile(r"/dev/pts/\d+")]),
-    # Enter on the item already chosen: Qt writes its text again, and Orca 43
-    # says the value a second time; only the list is held to once here.
-    Paso("cerrar los puertos", ["Return"], ["Puerto"]),
-]
+def pasos(orca):
+    """The steps, as this major version of Orca says them."""
+    return [
+        # The window opens with the focus on «Puerto», where nothing is chosen.
+        Paso("al abrir", [], ["TQX", *lista(orca, "Puerto")], SELECCION),
+        Paso("elegir el puerto 1", ["Down"], ["1"], SELECCION),
+        Paso("velocidad", ["Tab"], lista(orca, "Velocidad"), SELECCION),
+        Paso("elegir 9600", ["Down"] * 5, ["9600"], ["Texto no seleccionado"]),
+        Paso("bits de datos", ["Tab"], lista(orca, "Bits de datos"), SELECCION),
+        Paso("elegir 8 bits", ["Down"] * 5, ["8"], SELECCION),
+        Paso("paridad", ["Tab"], lista(orca, "Paridad"), SELECCION),
+        Paso("elegir ninguna", ["Down"] * 3, ["Ninguno"], SELECCION),
+        Paso("bits de parada", ["Tab"], lista(orca, "Bits de parada"), SELECCION),
+        Paso("elegir 1 bit", ["Down"], ["1"], SELECCION),
+        # Back to a list that has a value: its value, once.
+        Paso("volver a paridad", ["Shift_L+Tab"], lista(orca, "Paridad", "Ninguno"), SELECCION),
+        Paso("ir a aceptar", ["Tab", "Tab"], ["Aceptar", "botón"], SELECCION),
+        Paso("abrir el puerto", ["space"], ["Comando"], ["Error"]),
+        Paso("escribir 27 64", ["2", "7", "space", "6", "4"], []),
+        Paso("al aceptar del comando", ["Tab"], ["Aceptar", "botón"]),
+        # The red label: what it shows and the exact bytes, as soon as it changes.
+        Paso("preparar el comando", ["space"], ["^[@", "1B 40"]),
+        Paso("cancelar", ["Tab"], ["Cancelar"]),
+        Paso("el formato", ["Tab"], ["Modo Comando", "Decimal"]),
+        # «Enviar» says what it will send.
+        Paso("ir a enviar", ["Tab"], ["Enviar botón", "^[@", "1B 40"]),
+        Paso("enviar", ["space"], [], ["Error"]),
+        Paso("volver al formato", ["Shift_L+Tab"], ["Modo Comando", "Decimal"]),
+        Paso("a texto", ["Down"], ["Texto"], ["Modo Comando"]),
+        Paso("a decimal", ["Up"], ["Decimal"], ["Modo Comando"]),
+        # Menus by their item. Orca says no name for a Qt menu that opens from
+        # its menu bar.
+        Paso("menú test", ["Alt_L+t"], ["Probar Conexión"]),
+        Paso("cerrar el menú", ["Escape"], []),
+        Paso("menú ayuda", ["Alt_L+a"], ["Acerca de TQX"]),
+        # The box read whole as it opens.
+        Paso("acerca", ["Return"], ["Acerca", "TQX v. 101", "www.zarvel.com.ar", "Soporte Técnico"]),
+        Paso("cerrar acerca", ["Escape"], []),
+        # Back to the lists: the port, with nothing chosen.
+        Paso("configuración", ["Alt_L+c"], lista(orca, "Puerto"), SELECCION),
+        Paso("elegir el puerto 1 otra vez", ["Down"], ["1"], SELECCION),
+        # The opened list says which number is chosen and its device.
+        Paso("desplegar los puertos", ["Alt_L+Down"], ["1", re.compile(r"/dev/pts/\d+")]),
+        # Enter on the item already chosen: Qt writes its text again, and Orca 43
+        # says the value a second time; only the list is held to once here.
+        Paso("cerrar los puertos", ["Return"], ["Puerto"]),
+    ]

@@ -105,9 +105,8 @@ QSize Falta(QWidget *control)
         opcion.frame = lista->hasFrame();
         lista->lineEdit()->setGeometry(lista->style()->subControlRect(QStyle::CC_ComboBox, &opcion,
                                                                       QStyle::SC_ComboBoxEditField, lista));
-        // The text shown while nothing is picked is the edit box's placeholder.
-        int ancho = std::max(lista->fontMetrics().horizontalAdvance(lista->currentText()),
-                             lista->fontMetrics().horizontalAdvance(lista->lineEdit()->placeholderText()));
+        // Its text, the initial one while nothing is picked, and each item.
+        int ancho = lista->fontMetrics().horizontalAdvance(lista->currentText());
         for (int i = 0; i < lista->count(); ++i)
             ancho = std::max(ancho, lista->fontMetrics().horizontalAdvance(lista->itemText(i)));
         const QRect lugar = LugarDelTexto(lista->lineEdit());
