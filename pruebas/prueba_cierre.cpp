@@ -16,9 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -174,6 +176,8 @@ void PruebaCierre::cerrarConEnvioPendiente()
     int pinturas = 0;
     bool hecho = false;
     bool sigueLaCaja = false;
+    // The bar says how much went out: what was dropped or lost never counts.
+    int mayorAvance = -1;
     QByteArray leidos;
     QTimer reloj;
     connect(&reloj, &QTimer::timeout, this, [&] {
@@ -182,6 +186,10 @@ void PruebaCierre::cerrarConEnvioPendiente()
             if (!caja || !caja->isVisible())
                 return;
             texto = caja->findChild<QLabel *>(u"LblPendientes"_s)->text();
+            auto *barra = caja->findChild<QProgressBar *>(u"BarAvance"_s);
+            mayorAvance = barra->value();
+            connect(barra, &QProgressBar::valueChanged, this,
+                    [&mayorAvance](int avance) { mayorAvance = std::max(mayorAvance, avance); });
             pinturas = 0;
             m_ventana->centralWidget()->update();
             return;
@@ -250,6 +258,8 @@ void PruebaCierre::cerrarConEnvioPendiente()
     QVERIFY(hecho);
     QCOMPARE(texto, u"Enviando 100 bytes pendientes…"_s);
     QCOMPARE(sigueLaCaja, leer);
+    if (!leer)
+        QCOMPARE(mayorAvance, 0);
     if (mensaje.isEmpty()) {
         QVERIFY2(m_mensajes->mensajes.isEmpty(), qPrintable(m_mensajes->mensajes.value(0).first));
         leidos += m_linea1->Leer(100 - leidos.size());

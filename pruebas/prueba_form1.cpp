@@ -67,6 +67,7 @@ private Q_SLOTS:
     void arbolDeAccesibilidad_data();
     void arbolDeAccesibilidad();
     void etiquetaRojaParaUnLector();
+    void etiquetaRojaSoloConTexto();
     void listaParaUnLector_data();
     void listaParaUnLector();
     void laLetraEsLaPedida();
@@ -589,9 +590,31 @@ void PruebaForm1::etiquetaRojaParaUnLector()
     QCOMPARE(enviar->text(QAccessible::Description), u"Comando a enviar: ^[@, 1B 40 en hexadecimal"_s);
     QCOMPARE(Control<QLabel>("LblComando")->toolTip(), u"1B 40"_s);
     Clic("BtnCancelar");
-    QCOMPARE(etiqueta->text(QAccessible::Name), u"ninguno"_s);
+    // Empty, it is hidden, and a reader has nothing to say of it.
+    QVERIFY(etiqueta->state().invisible);
     QVERIFY(etiqueta->text(QAccessible::Description).isEmpty());
     QVERIFY(enviar->text(QAccessible::Description).isEmpty());
+}
+
+void PruebaForm1::etiquetaRojaSoloConTexto()
+{
+    // Empty, the label is hidden, which looks the same: a screen reader says
+    // a notification as it comes to show, and would say an empty one when
+    // the command view comes up.
+    auto *etiqueta = Control<QLabel>("LblComando");
+    Configurar();
+    QVERIFY(EnEstadoComando());
+    QVERIFY(etiqueta->isHidden());
+    Preparar(u"27 64"_s);
+    QVERIFY(etiqueta->isVisible());
+    Clic("BtnCancelar");
+    QVERIFY(etiqueta->isHidden());
+    Preparar(u"27 64"_s);
+    Accion("BtnMConfiguracion")->trigger();
+    QTRY_VERIFY(EnEstadoConfiguracion());
+    QVERIFY(etiqueta->isHidden());
+    Configurar();
+    QVERIFY(etiqueta->text().isEmpty() == etiqueta->isHidden());
 }
 
 void PruebaForm1::listaParaUnLector_data()

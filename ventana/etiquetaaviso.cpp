@@ -32,12 +32,25 @@ EtiquetaAviso::EtiquetaAviso(QWidget *parent)
     : QLabel(parent)
 {
     InstalarAccesible<EtiquetaAviso, AccesibleAviso>();
+    // Empty until it is given a text.
+    hide();
 }
 
-// Orca says a notification when it comes to show; Qt tells that for a
-// widget that is shown, and this one already is.
-void EtiquetaAviso::Avisar()
+// Orca says a notification when it comes to show. Qt tells that for a
+// widget it shows, and tells nothing more while it stays shown.
+void EtiquetaAviso::Mostrar(const QString &texto)
 {
-    QAccessibleEvent evento(this, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&evento);
+    const bool seMostraba = !isHidden();
+    setText(texto);
+    QLabel::setVisible(m_enVista && !texto.isEmpty());
+    if (seMostraba && !isHidden()) {
+        QAccessibleEvent evento(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&evento);
+    }
+}
+
+void EtiquetaAviso::setVisible(bool visible)
+{
+    m_enVista = visible;
+    QLabel::setVisible(visible && !text().isEmpty());
 }

@@ -4,10 +4,11 @@
 #pragma once
 
 #include <QLabel>
+#include <QString>
 
 // A label that a screen reader says by itself when it is told to: to the
 // reader it is a notification, read by its text and its description, and
-// Avisar() shows it anew. A label whose text changes is said by no reader
+// Mostrar() shows it anew. A label whose text changes is said by no reader
 // unless it has the focus, and this one never takes it.
 class EtiquetaAviso : public QLabel
 {
@@ -16,6 +17,14 @@ class EtiquetaAviso : public QLabel
 public:
     explicit EtiquetaAviso(QWidget *parent = nullptr);
 
-    // A screen reader says it now, as it is.
-    void Avisar();
+    // Shows `texto`, and a screen reader says it at once. Without a text the
+    // label is hidden, which looks the same: a reader then has nothing to
+    // say of it when its view comes up.
+    void Mostrar(const QString &texto);
+
+    // Its view shows it, or hides it; it shows only with a text.
+    void setVisible(bool visible) override;
+
+private:
+    bool m_enVista = false;
 };

@@ -384,10 +384,9 @@ void Form1::BtnAceptar_Click()
         MostrarMensaje(QStringLiteral("Campo de texto vacío"), QStringLiteral("Error texto"));
     } else if (const auto *bytes = std::get_if<QByteArray>(&resultado)) {
         ComandoPendiente = *bytes;
-        etiqueta->setText(TextoEtiqueta(ComandoPendiente));
-        DescribirBytes(m_comando, ComandoPendiente);
         // The one thing to check before «Enviar», heard as soon as it shows.
-        etiqueta->Avisar();
+        etiqueta->Mostrar(TextoEtiqueta(ComandoPendiente));
+        DescribirBytes(m_comando, ComandoPendiente);
     } else {
         MostrarMensaje(std::get<FalloComando>(resultado).descripcion, QStringLiteral("Error"));
         ComandoPendiente.clear();

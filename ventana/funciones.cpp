@@ -73,7 +73,7 @@ void LimpiarListas(const GrupoConfiguracion &grupo)
 void LimpiarComando(QByteArray &comando, const GrupoComando &grupo)
 {
     comando.clear();
-    grupo.LblComando->clear();
+    grupo.LblComando->Mostrar(QString());
     DescribirBytes(grupo, comando);
 }
 
@@ -82,8 +82,6 @@ void DescribirBytes(const GrupoComando &grupo, const QByteArray &bytes)
     QLabel *etiqueta = grupo.LblComando;
     const QString hexadecimal = QString::fromLatin1(bytes.toHex(' ').toUpper());
     etiqueta->setToolTip(hexadecimal);
-    // Without a name of its own, a label is read by its text.
-    etiqueta->setAccessibleName(etiqueta->text().isEmpty() ? QStringLiteral("ninguno") : QString());
     const QString enHexadecimal = QStringLiteral("%1 en hexadecimal").arg(hexadecimal);
     etiqueta->setAccessibleDescription(bytes.isEmpty() ? QString() : enHexadecimal);
     const QString preparado = bytes.isEmpty()

@@ -89,7 +89,8 @@ def pasos(orca):
         # Back to a list that has a value: its value, once.
         Paso("volver a paridad", ["Shift_L+Tab"], lista(orca, "Paridad", "Ninguno"), SELECCION),
         Paso("ir a aceptar", ["Tab", "Tab"], ["Aceptar", "botón"], SELECCION),
-        Paso("abrir el puerto", ["space"], ["Comando"], ["Error"]),
+        # The red label is empty: nothing is said of it.
+        Paso("abrir el puerto", ["space"], ["Comando"], ["Error", "notificación", "ninguno"]),
         Paso("escribir 27 64", ["2", "7", "space", "6", "4"], []),
         Paso("al aceptar del comando", ["Tab"], ["Aceptar", "botón"]),
         # The red label: what it shows and the exact bytes, as soon as it changes.
