@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Cía. Zarvel
-"""Times TQX's start against a minimal Qt window, under one X server.
+"""Times TQX's start against a minimal Qt window and against its own window
+in plain Qt, under one X server.
 
 For each run: from process start to its first window being mapped, and the
-resident memory at that moment. TQX and the floor program alternate, so that
-both see the same machine.
+resident memory at that moment. The three programs take turns, so that all
+see the same machine, and each ratio is taken within a round.
 """
 import os
 import statistics
@@ -41,22 +42,27 @@ def medir(programa, pantalla):
 
 
 def main():
-    tqx, piso, veces = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    veces = int(sys.argv[1])
+    tqx, piso, llana = sys.argv[2:5]
+    nombres = {tqx: "TQX", piso: "piso Qt", llana: "llana"}
     pantalla = display.Display()
-    resultados = {tqx: [], piso: []}
-    medir(tqx, pantalla)  # warms the caches for both
-    medir(piso, pantalla)
+    resultados = {programa: [] for programa in nombres}
+    for programa in nombres:  # warms the caches for all
+        medir(programa, pantalla)
+    # Each round runs all three, one after the other: each ratio is the
+    # median of its round's, so that a busy moment weighs on both sides.
     for _ in range(veces):
-        for programa in (tqx, piso):
+        for programa in nombres:
             resultados[programa].append(medir(programa, pantalla))
-    medianas = {}
-    for programa, nombre in ((tqx, "TQX"), (piso, "piso Qt")):
+    for programa, nombre in nombres.items():
         ms = statistics.median(t for t, _ in resultados[programa])
         kib = statistics.median(r for _, r in resultados[programa])
-        medianas[nombre] = (ms, kib)
         print(f"{nombre:8s} arranque {ms:7.1f} ms   memoria {kib / 1024:6.1f} MiB   ({veces} veces)")
-    (t_tqx, r_tqx), (t_piso, r_piso) = medianas["TQX"], medianas["piso Qt"]
-    print(f"razón    arranque {t_tqx / t_piso:.2f}x   memoria {r_tqx / r_piso:.2f}x")
+    for referencia in (piso, llana):
+        tiempos = [t / r for (t, _), (r, _) in zip(resultados[tqx], resultados[referencia])]
+        memorias = [m / r for (_, m), (_, r) in zip(resultados[tqx], resultados[referencia])]
+        print(f"TQX / {nombres[referencia]:8s} arranque {statistics.median(tiempos):.2f}x   "
+              f"memoria {statistics.median(memorias):.2f}x")
 
 
 if __name__ == "__main__":

@@ -201,6 +201,22 @@ sin_argumentos() {
     exit 2
 }
 
+# For a script that takes at most how many times to measure.
+a_lo_sumo_veces() {
+    if [ "$#" -eq 0 ]; then
+        return 0
+    fi
+    if [ "$#" -eq 1 ]; then
+        case $1 in
+        *[!0-9]* | '' | 0*) ;;
+        *) return 0 ;;
+        esac
+    fi
+    echo "Uso: sh herramientas/$(basename "$0") [veces]" >&2
+    echo "$(basename "$0") toma a lo sumo un número de veces, y se le dio: $*" >&2
+    exit 2
+}
+
 if [ "$(basename "$0")" = dependencias.sh ]; then
     set -eu
     sin_argumentos "$@"

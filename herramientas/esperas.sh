@@ -12,7 +12,7 @@ raiz=$(cd "$(dirname "$0")/.." && pwd)
 veces=${1:-10}
 # shellcheck source=herramientas/dependencias.sh
 . "$raiz/herramientas/dependencias.sh"
-sin_argumentos "$@"
+a_lo_sumo_veces "$@"
 # shellcheck disable=SC2086
 instalar_faltantes $PAQUETES_COMPILACION $PAQUETES_PRUEBAS
 

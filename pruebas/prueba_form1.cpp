@@ -109,8 +109,9 @@ void PruebaForm1::geometria_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QRect>("rectangulo");
-    QTest::newRow("CmbPuerto") << "CmbPuerto" << QRect(136, 24, 89, 21);
-    QTest::newRow("CmbBitParada") << "CmbBitParada" << QRect(376, 64, 97, 21);
+    // The lists' 315 twips are 21 pixels, and Fusion asks for 22.
+    QTest::newRow("CmbPuerto") << "CmbPuerto" << QRect(136, 24, 89, 22);
+    QTest::newRow("CmbBitParada") << "CmbBitParada" << QRect(376, 64, 97, 22);
     QTest::newRow("BtnAceptarConfiguracion") << "BtnAceptarConfiguracion" << QRect(328, 104, 73, 25);
     QTest::newRow("TxtIngresoComando") << "TxtIngresoComando" << QRect(80, 24, 257, 25);
     QTest::newRow("LblComando") << "LblComando" << QRect(80, 96, 342, 20);

@@ -171,4 +171,21 @@ caso root probar.sh 0 "root" ninguno 1 directo
 caso root-con-sudo ejecutar.sh 0 "root" libre 1 directo
 caso interrumpida ejecutar.sh 0 "root" ninguno 1 interrumpe
 caso otro-apt-instalando dependencias.sh 0 "root" ninguno 1 ocupado
+# What a script does not take is refused with its usage, before it
+# installs or builds anything.
+for llamada in "dependencias.sh --help" "probar.sh x" "ejecutar.sh -h" "capturas.sh 1" "arranque.sh dos" \
+    "arranque.sh 0" "esperas.sh 3 4"; do
+    # shellcheck disable=SC2086 # the script, then its arguments
+    set -- $llamada
+    script=$1
+    shift
+    estado=0
+    error=$(sh "$raiz/herramientas/$script" "$@" 2>&1 >/dev/null) || estado=$?
+    if [ "$estado" -ne 2 ] || ! echo "$error" | grep -q "^Uso: sh herramientas/$script"; then
+        echo "FALLA: $llamada: estado $estado, $error"
+        falla=1
+    else
+        echo "bien: $llamada"
+    fi
+done
 exit "$falla"

@@ -16,6 +16,7 @@ Orca or cannot give it a session of its own.
 
 import os
 import pty
+import re
 import select
 import shutil
 import subprocess
@@ -258,9 +259,10 @@ def teclas(nombre):
 
 
 def version_de_orca():
-    """Orca's major version, as «orca --version» gives it («orca 43.1»)."""
+    """Orca's major version, the first of «orca --version»: «43.1» (Orca 43),
+    «Orca version 48.1, AT-SPI2 version: 2.56.2» (Orca 48)."""
     salida = subprocess.run(["orca", "--version"], capture_output=True, text=True, check=True).stdout
-    return int(salida.split()[-1].split(".")[0])
+    return int(re.search(r"(\d+)\.\d+", salida).group(1))
 
 
 def main():

@@ -5,10 +5,8 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -52,45 +50,6 @@ QRect Dibujo(const QRadioButton *opcion)
     return indicador.united(rotulo).translated(opcion->pos());
 }
 
-// How many rows of pixels a tall and deep text takes in a line edit of this
-// height: those that differ from the same edit, empty. A scratch edit beside
-// it is drawn, so that what the user may have typed stays as it is.
-int FilasDeTinta(const QLineEdit *edicion, int alto)
-{
-    QLineEdit muestra(edicion->parentWidget());
-    muestra.setFont(edicion->font());
-    muestra.setFrame(edicion->hasFrame());
-    muestra.setAlignment(edicion->alignment());
-    muestra.resize(edicion->width(), alto);
-    const QImage vacia = muestra.grab().toImage();
-    muestra.setText(u"ÁÉÑÜ¡gjpqy|"_s);
-    const QImage llena = muestra.grab().toImage();
-    int filas = 0;
-    for (int y = 0; y < llena.height(); ++y) {
-        for (int x = 0; x < llena.width(); ++x) {
-            if (llena.pixel(x, y) != vacia.pixel(x, y)) {
-                ++filas;
-                break;
-            }
-        }
-    }
-    return filas;
-}
-
-// How much taller a line edit must be to draw its text whole. A font's
-// ascent leaves out the accents on capitals, and at a scale the pixels fall
-// otherwise than the logical metrics say, so the text is drawn to be seen.
-// The edit is compared with one taller by 16, which moves a centred text by
-// whole pixels at every scale of a quarter.
-int FaltaDeAlto(const QLineEdit *edicion)
-{
-    const int holgada = FilasDeTinta(edicion, edicion->height() + 16);
-    int alto = edicion->height();
-    while (alto < edicion->height() + 16 && FilasDeTinta(edicion, alto) < holgada)
-        ++alto;
-    return alto - edicion->height();
-}
-
 // How much more room a control needs for its text, at least nothing.
 QSize Falta(QWidget *control)
 {
@@ -126,45 +85,19 @@ QSize Falta(QWidget *control)
         if (etiqueta->text().isEmpty())
             falta = QSize();
     } else if (auto *edicion = qobject_cast<QLineEdit *>(control)) {
-        falta = QSize(0, FaltaDeAlto(edicion));
+        // The height the style asks for its text, accents and descenders
+        // included (Adwaita's is taller than the window's design).
+        falta = QSize(0, edicion->minimumSizeHint().height() - edicion->height());
     }
     return falta.expandedTo(QSize(0, 0));
 }
 
-// Whether the list's arrow shows: some styles (Adwaita) draw it only once
-// the list is tall enough, and show a plain box below that. It is drawn to
-// be seen, as the style would draw it.
-bool SeVeLaFlecha(QComboBox *lista)
-{
-    QStyleOptionComboBox opcion;
-    opcion.initFrom(lista);
-    opcion.editable = true;
-    opcion.frame = lista->hasFrame();
-    opcion.subControls = QStyle::SC_All;
-    const QRect flecha
-        = lista->style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxArrow, lista);
-    QImage dibujo(lista->size(), QImage::Format_ARGB32_Premultiplied);
-    dibujo.fill(Qt::transparent);
-    QPainter pintor(&dibujo);
-    lista->style()->drawComplexControl(QStyle::CC_ComboBox, &opcion, &pintor, lista);
-    pintor.end();
-    const QRect dentro = flecha.intersected(dibujo.rect());
-    for (int y = dentro.top(); y <= dentro.bottom(); ++y) {
-        for (int x = dentro.left(); x <= dentro.right(); ++x) {
-            if (dibujo.pixel(x, y) != dibujo.pixel(dentro.topLeft()))
-                return true;
-        }
-    }
-    return false;
-}
-
 void Agrandar(QWidget *control)
 {
-    if (auto *lista = qobject_cast<QComboBox *>(control)) {
-        const int hasta = std::max(lista->height(), lista->minimumSizeHint().height());
-        while (lista->height() < hasta && !SeVeLaFlecha(lista))
-            lista->resize(lista->width(), lista->height() + 1);
-    }
+    // A list as tall as its style asks: Adwaita draws no arrow below that,
+    // only a plain box.
+    if (auto *lista = qobject_cast<QComboBox *>(control))
+        lista->resize(lista->width(), std::max(lista->height(), lista->minimumSizeHint().height()));
     // A list's and a button's room grows with them one for one; a second
     // look makes sure.
     for (int vez = 0; vez < 3; ++vez) {
