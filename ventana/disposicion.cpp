@@ -6,6 +6,7 @@
 #include "etiquetaaviso.h"
 #include "listaeditable.h"
 #include "listapuertos.h"
+#include "panelopciones.h"
 #include "ventana/estilo/fuentes.h"
 #include "ventana/estilo/twips.h"
 
@@ -143,12 +144,9 @@ ControlesForm1 CrearControlesForm1(QWidget *area)
     cm.FrmModo = Marco(area, "FrmModo", "Modo Comando", {6480, 240, 1935, 1335});
     // Qt names each button of a titled frame by the frame's title too, and
     // a screen reader would say it twice, with the frame's: the buttons
-    // stand on a plain panel that covers the frame. Unnamed, Qt would give
-    // the panel the frame's title too, and a reader would skip the frame as
-    // a mere wrapper of it.
-    auto *opciones = new QWidget(cm.FrmModo);
+    // stand on a plain panel that covers the frame, and has no name.
+    auto *opciones = new PanelOpciones(cm.FrmModo);
     opciones->setObjectName(QStringLiteral("OpcionesModo"));
-    opciones->setAccessibleName(QStringLiteral("Formatos"));
     opciones->setGeometry(cm.FrmModo->rect());
     cm.OptDecimal = Opcion(opciones, "OptDecimal", "Decimal", {120, 240, 1215, 375});
     cm.OptTexto = Opcion(opciones, "OptTexto", "Texto", {120, 720, 735, 195});

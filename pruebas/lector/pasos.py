@@ -93,16 +93,22 @@ def pasos(orca):
         Paso("abrir el puerto", ["space"], ["Comando"], ["Error", "notificación", "ninguno"]),
         Paso("escribir 27 64", ["2", "7", "space", "6", "4"], []),
         Paso("al aceptar del comando", ["Tab"], ["Aceptar", "botón"]),
+        # Back into the box: the whole command, its last figure too. Orca 43
+        # then reads it again without its last character («27 6
+        # seleccionado»), as it does any Qt 6.4 line edit's.
+        Paso("volver al comando", ["Shift_L+Tab"], ["Comando", "27 64"], [] if orca < 48 else ["27 6"]),
+        Paso("otra vez a aceptar", ["Tab"], ["Aceptar", "botón"]),
         # The red label: what it shows and the exact bytes, as soon as it changes.
         Paso("preparar el comando", ["space"], ["^[@", "1B 40"]),
         Paso("cancelar", ["Tab"], ["Cancelar"]),
-        Paso("el formato", ["Tab"], ["Modo Comando", "Decimal"]),
+        Paso("el formato", ["Tab"], ["Modo Comando", "Decimal"], ["Formatos"]),
         # «Enviar» says what it will send.
         Paso("ir a enviar", ["Tab"], ["Enviar botón", "^[@", "1B 40"]),
         Paso("enviar", ["space"], [], ["Error"]),
-        Paso("volver al formato", ["Shift_L+Tab"], ["Modo Comando", "Decimal"]),
-        Paso("a texto", ["Down"], ["Texto"], ["Modo Comando"]),
-        Paso("a decimal", ["Up"], ["Decimal"], ["Modo Comando"]),
+        Paso("volver al formato", ["Shift_L+Tab"], ["Modo Comando", "Decimal"], ["Formatos"]),
+        # Each arrow says the format; Orca 48 says its group, the frame, too.
+        Paso("a texto", ["Down"], ["Texto"], ["Modo Comando"] if orca < 48 else []),
+        Paso("a decimal", ["Up"], ["Decimal"], ["Modo Comando"] if orca < 48 else []),
         # Menus by their item. Orca says no name for a Qt menu that opens from
         # its menu bar.
         Paso("menú test", ["Alt_L+t"], ["Probar Conexión"]),
