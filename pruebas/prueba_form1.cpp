@@ -68,6 +68,7 @@ private Q_SLOTS:
     void arbolDeAccesibilidad();
     void etiquetaRojaParaUnLector();
     void etiquetaRojaSoloConTexto();
+    void listaAbiertaSinElegir();
     void listaParaUnLector_data();
     void listaParaUnLector();
     void laLetraEsLaPedida();
@@ -616,6 +617,24 @@ void PruebaForm1::etiquetaRojaSoloConTexto()
     QVERIFY(etiqueta->isHidden());
     Configurar();
     QVERIFY(etiqueta->text().isEmpty() == etiqueta->isHidden());
+}
+
+void PruebaForm1::listaAbiertaSinElegir()
+{
+    // Opened with nothing picked, no item is the current one, so that none
+    // is read as if it were; the arrow then goes to the first, and Enter
+    // picks it.
+    QComboBox *lista = Lista("CmbVelocidad");
+    lista->setFocus();
+    lista->showPopup();
+    QVERIFY(QTest::qWaitForWindowExposed(lista->view()->window()));
+    QVERIFY(!lista->view()->currentIndex().isValid());
+    QTest::keyClick(lista->view(), Qt::Key_Down);
+    QCOMPARE(lista->view()->currentIndex().row(), 0);
+    QTest::keyClick(lista->view(), Qt::Key_Return);
+    QTRY_VERIFY(!lista->view()->isVisible());
+    QCOMPARE(lista->currentIndex(), 0);
+    QCOMPARE(lista->currentText(), u"1200"_s);
 }
 
 void PruebaForm1::listaParaUnLector_data()

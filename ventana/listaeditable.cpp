@@ -14,6 +14,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QList>
+#include <QModelIndex>
 #include <QPoint>
 #include <QRect>
 #include <QStringList>
@@ -210,13 +211,18 @@ void ListaEditable::NombrarEdicion()
 // reader only of the list, and of an item once the user moves to it.
 void ListaEditable::showPopup()
 {
+    // Nothing picked: no item is the current one, and the list itself has
+    // the focus. A view given no current item makes its first one current
+    // as it takes the focus (QAbstractItemView::focusInEvent), not chosen,
+    // and Orca 48 says that item alone, «no seleccionado»; once told there
+    // is none, it leaves it so.
+    if (currentIndex() < 0)
+        view()->setCurrentIndex(QModelIndex());
     QComboBox::showPopup();
-    const QModelIndex actual = view()->currentIndex();
-    if (!actual.isValid())
-        return;
-    // A one-column list without hidden rows: each row is that child.
     QAccessibleEvent evento(view(), QAccessible::Focus);
-    evento.setChild(actual.row());
+    // A one-column list without hidden rows: each row is that child.
+    if (currentIndex() >= 0)
+        evento.setChild(view()->currentIndex().row());
     QAccessible::updateAccessibility(&evento);
 }
 

@@ -79,6 +79,9 @@ def pasos(orca):
         Paso("al abrir", [], ["TQX", *lista(orca, "Puerto")], SELECCION),
         Paso("elegir el puerto 1", ["Down"], ["1"], SELECCION),
         Paso("velocidad", ["Tab"], lista(orca, "Velocidad"), SELECCION),
+        # Opened with nothing chosen: the list and how many items, once.
+        Paso("desplegar sin elegir", ["Alt_L+Down"], ["Lista con 11 elementos"], SELECCION),
+        Paso("cerrar sin elegir", ["Escape"], lista(orca, "Velocidad"), SELECCION),
         Paso("elegir 9600", ["Down"] * 5, ["9600"], ["Texto no seleccionado"]),
         Paso("bits de datos", ["Tab"], lista(orca, "Bits de datos"), SELECCION),
         Paso("elegir 8 bits", ["Down"] * 5, ["8"], SELECCION),
@@ -122,7 +125,8 @@ def pasos(orca):
         Paso("elegir el puerto 1 otra vez", ["Down"], ["1"], SELECCION),
         # The opened list says which number is chosen and its device.
         Paso("desplegar los puertos", ["Alt_L+Down"], ["1", re.compile(r"/dev/pts/\d+")]),
-        # Enter on the item already chosen: Qt writes its text again, and Orca 43
-        # says the value a second time; only the list is held to once here.
-        Paso("cerrar los puertos", ["Return"], ["Puerto"]),
+        # Enter on the item already chosen: Qt selects the edit box's text and
+        # writes it again (QComboBoxPrivate::itemSelected), and Orca 43 says
+        # the value a second time.
+        Paso("cerrar los puertos", ["Return"], ["Puerto", ("1", 2) if orca < 48 else "1"]),
     ]
