@@ -144,7 +144,7 @@ ControlesForm1 CrearControlesForm1(QWidget *area)
     cm.FrmModo = Marco(area, "FrmModo", "Modo Comando", {6480, 240, 1935, 1335});
     // Qt names each button of a titled frame by the frame's title too, and
     // a screen reader would say it twice, with the frame's: the buttons
-    // stand on a plain panel that covers the frame, and has no name.
+    // stand on a plain panel that covers the frame, with no name of its own.
     auto *opciones = new PanelOpciones(cm.FrmModo);
     opciones->setObjectName(QStringLiteral("OpcionesModo"));
     opciones->setGeometry(cm.FrmModo->rect());
