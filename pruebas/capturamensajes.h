@@ -23,7 +23,14 @@ public:
     CapturaMensajes &operator=(const CapturaMensajes &) = delete;
 
     QList<Mensaje> mensajes;
+    // Looks at the window as each box would show.
+    std::function<void()> alMostrar;
 
 private:
-    void Guardar(const QString &mensaje, const QString &titulo) { mensajes.append({mensaje, titulo}); }
+    void Guardar(const QString &mensaje, const QString &titulo)
+    {
+        mensajes.append({mensaje, titulo});
+        if (alMostrar)
+            alMostrar();
+    }
 };

@@ -178,6 +178,10 @@ void PruebaCierre::cerrarConEnvioPendiente()
     bool sigueLaCaja = false;
     // The bar says how much went out: what was dropped or lost never counts.
     int mayorAvance = -1;
+    // A box shows over the lists, where its focus comes back to: never over
+    // controls about to hide, which a screen reader would read.
+    bool enListasAlAvisar = false;
+    m_mensajes->alMostrar = [this, &enListasAlAvisar] { enListasAlAvisar = EnEstadoConfiguracion(); };
     QByteArray leidos;
     QTimer reloj;
     connect(&reloj, &QTimer::timeout, this, [&] {
@@ -270,7 +274,10 @@ void PruebaCierre::cerrarConEnvioPendiente()
         QCOMPARE(m_mensajes->mensajes[0].second, u"Error"_s);
         QVERIFY2(m_mensajes->mensajes[0].first.startsWith(mensaje),
                  qPrintable(m_mensajes->mensajes[0].first));
+        if (!cerrada)
+            QVERIFY(enListasAlAvisar);
     }
+    m_mensajes->alMostrar = nullptr;
     if (!cerrada)
         QVERIFY(EnEstadoConfiguracion());
 }
@@ -279,8 +286,12 @@ void PruebaCierre::puertoDesaparece()
 {
     Configurar();
     Preparar(u"27 64"_s);
+    bool enListasAlAvisar = false;
+    m_mensajes->alMostrar = [this, &enListasAlAvisar] { enListasAlAvisar = EnEstadoConfiguracion(); };
     m_linea1->Cerrar();
     QTRY_COMPARE(m_mensajes->mensajes.size(), 1);
+    m_mensajes->alMostrar = nullptr;
+    QVERIFY(enListasAlAvisar);
     // The loss is told once: what the port had queued for the event loop
     // has run, and said nothing more.
     QCoreApplication::sendPostedEvents();

@@ -303,6 +303,11 @@ void Form1::MSComm1_Enviado(const std::optional<Falla> &falla)
     }
     centralWidget()->setEnabled(true);
     menuBar()->setEnabled(true);
+    // The window is where it goes before a box shows: the focus comes back
+    // from the box to a control that stays, and a screen reader reads none
+    // that is about to hide.
+    if (const auto despues = std::exchange(m_despues, nullptr))
+        (this->*despues)();
     // The user learns what did not go out; the device is being let go
     // meanwhile.
     if (falla) {
@@ -310,8 +315,6 @@ void Form1::MSComm1_Enviado(const std::optional<Falla> &falla)
         MostrarMensaje(falla->descripcion, QStringLiteral("Error"));
         m_avisando = false;
     }
-    if (const auto despues = std::exchange(m_despues, nullptr))
-        (this->*despues)();
     if (m_salir)
         SalirAlSoltar();
 }
@@ -425,9 +428,10 @@ void Form1::BtnM1Acerca_Click()
 
 void Form1::MSComm1_PuertoPerdido(const QString &descripcion)
 {
-    // The port let its device go at once.
-    MostrarMensaje(descripcion, QStringLiteral("Error"));
+    // The port let its device go at once. Back to the lists first, as after
+    // a close: the box's focus then comes back to one of them.
     VolverAConfiguracion();
+    MostrarMensaje(descripcion, QStringLiteral("Error"));
 }
 
 void Form1::closeEvent(QCloseEvent *evento)
