@@ -39,7 +39,8 @@ fi
 {
     find . -path ./construccion -prune -o -path ./.git -prune -o -name '*.sh' -print
     echo ./.ci/run
-    echo ./debian/tests/linea-de-ordenes
+    # The upstream tarball holds no debian/.
+    [ ! -d ./debian ] || echo ./debian/tests/linea-de-ordenes
     echo ./pruebas/controladores/init
 } | sort >"$lista"
 while read -r script; do

@@ -15,6 +15,12 @@ falla() {
     exit 1
 }
 
+# The upstream tarball holds no debian/: from it, there is no package.
+if [ ! -d "$raiz/debian" ]; then
+    echo "OMITIDA: el árbol no tiene debian/ (el tarball original no lo trae)"
+    exit 77
+fi
+
 if ! sh "$raiz/herramientas/paquete.sh" --sin-instalar "$temporal" >"$temporal/armado.log" 2>&1; then
     tail -n 40 "$temporal/armado.log" >&2
     falla "dpkg-buildpackage no pudo armar el paquete"

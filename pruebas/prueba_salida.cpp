@@ -306,7 +306,10 @@ void PruebaSalida::cerrarConElPuertoAbierto()
             programa.write("cerrar\n");
         }
 
-        QVERIFY2(programa.waitForFinished(60000), "TQX no terminó");
+        // It may have ended while its output was awaited: waitForFinished()
+        // then says false at once.
+        QVERIFY2(programa.state() == QProcess::NotRunning || programa.waitForFinished(60000),
+                 "TQX no terminó");
         errores += programa.readAllStandardError();
         // Qt's X11 platform ends the program with 1 when its display goes.
         QVERIFY2(programa.exitStatus() == QProcess::NormalExit

@@ -257,9 +257,12 @@ void Form1::VolverAConfiguracion()
     LimpiarListas(m_configuracion);
     CargarListas(m_configuracion);
     MostrarModoConfiguracion(m_configuracion, m_menus, true);
+    // The focus goes to the lists before the command's controls hide: else
+    // it passes through each of them as they do, and a screen reader reads
+    // them all.
+    m_configuracion.CmbPuerto->setFocus();
     MostrarModoComando(m_comando, false);
     ReiniciarParametros(Parametros);
-    m_configuracion.CmbPuerto->setFocus();
 }
 
 void Form1::CerrarPuerto(void (Form1::*despues)())

@@ -4,7 +4,8 @@
 // TQX as it starts and runs, for a screen reader to read: the same window,
 // texts and names as the program's, with port 1 a pseudo-terminal of this
 // program and a lock folder of its own. No serial device of the machine is
-// listed or opened. The device reads everything it is sent.
+// listed or opened. The device reads everything it is sent, and goes away,
+// as an adapter pulled out, once the file TQX_LECTOR_CORTE names exists.
 
 #include "../terminalprueba.h"
 #include "comun/version.h"
@@ -12,6 +13,8 @@
 #include "ventana/arranque/traduccionqt.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QString>
 #include <QTimer>
 
 #include <clocale>
@@ -25,8 +28,18 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(VersionTqx);
     QApplication::setDesktopFileName(QStringLiteral("ar.com.zarvel.tqx"));
     TerminalPrueba linea;
+    const QString corte = qEnvironmentVariable("TQX_LECTOR_CORTE");
+    bool cortada = false;
     QTimer lectura;
-    QObject::connect(&lectura, &QTimer::timeout, [&linea] { linea.LeerDisponible(); });
+    QObject::connect(&lectura, &QTimer::timeout, [&] {
+        if (cortada)
+            return;
+        linea.LeerDisponible();
+        if (!corte.isEmpty() && QFileInfo::exists(corte)) {
+            cortada = true;
+            linea.Cerrar();
+        }
+    });
     lectura.start(50);
     return CorrerVentana([dispositivo = linea.Dispositivo()] { return QList<DispositivoSerie>{dispositivo}; },
                          linea.CarpetasBloqueo());

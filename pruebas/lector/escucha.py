@@ -288,12 +288,19 @@ def main():
             raise RuntimeError("Orca no arrancó")
         pulsar = teclas(sesion.entorno["DISPLAY"])
         desde = registro.marca()
+        # The step «cortar» pulls the device out: the window's program
+        # closes its end of the line once this file exists.
+        corte = os.path.join(sesion.carpeta, "corte")
+        sesion.entorno["TQX_LECTOR_CORTE"] = corte
         sesion.lanzar([programa], salida="tqx")
         for paso in lista_de_pasos:
             if paso.teclas:
                 desde = registro.marca()
                 for combinacion in paso.teclas:
-                    pulsar(combinacion)
+                    if combinacion == pasos.CORTAR:
+                        open(corte, "w").close()
+                    else:
+                        pulsar(combinacion)
             listo = registro.esperar(lambda lineas: paso.completo(registro.dichos(desde)))
             dichos = registro.dichos(desde)
             print(f"== {paso.nombre}: {' '.join(paso.teclas) or '(al abrir)'}")

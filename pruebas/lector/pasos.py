@@ -22,6 +22,9 @@ DICHO = re.compile(r"SPEECH OUTPUT: '(.*?[^ ])'(?: voice=\w+)? ?\[?\{")
 # Orca 43 and Orca 48 as their event loop starts.
 LISTO = re.compile(r"ORCA: Starting (registry|Atspi main event loop)")
 
+# Not a key: the device goes away, as an adapter pulled out.
+CORTAR = "cortar"
+
 # Said when nothing is chosen in a list.
 SIN_ELEGIR = "sin elegir"
 # Words that mean a screen reader read a selection, or fell back to English.
@@ -129,4 +132,22 @@ def pasos(orca):
         # writes it again (QComboBoxPrivate::itemSelected), and Orca 43 says
         # the value a second time.
         Paso("cerrar los puertos", ["Return"], ["Puerto", ("1", 2) if orca < 48 else "1"]),
+        # The port open again, and its device pulled out: the box says so, and
+        # once it closes the lists are back, and nothing of the command view,
+        # hidden by then, is read.
+        # Orca 48 says nothing of these arrows once the port's list has been
+        # opened: a fault still to be found, held to here as it stands.
+        Paso("velocidad otra vez", ["Tab"], lista(orca, "Velocidad"), SELECCION),
+        Paso("elegir 1200", ["Down"], ["1200"] if orca < 48 else [], SELECCION),
+        Paso("bits de datos otra vez", ["Tab"], lista(orca, "Bits de datos"), SELECCION),
+        Paso("elegir 8 bits otra vez", ["Down"] * 5, ["8"] if orca < 48 else [], SELECCION),
+        Paso("paridad otra vez", ["Tab"], lista(orca, "Paridad"), SELECCION),
+        Paso("elegir ninguna otra vez", ["Down"] * 3, ["Ninguno"] if orca < 48 else [], SELECCION),
+        Paso("bits de parada otra vez", ["Tab"], lista(orca, "Bits de parada"), SELECCION),
+        Paso("elegir 1 bit otra vez", ["Down"], ["1"] if orca < 48 else [], SELECCION),
+        Paso("abrir el puerto otra vez", ["Tab", "space"], ["Comando"], ["Error"]),
+        Paso("se pierde la conexión", [CORTAR], ["Se perdió la conexión con el puerto 1"],
+             ["Cancelar", "Modo Comando", "Formatos"]),
+        Paso("aceptar el aviso", ["space"], lista(orca, "Puerto"),
+             ["Cancelar", "Modo Comando", "Formatos", "Decimal", "Enviar"]),
     ]
