@@ -39,7 +39,8 @@ FIN
 g++ -std=c++20 -O2 -fPIC "$carpeta/piso.cpp" -o "$carpeta/piso" $(pkg-config --cflags --libs Qt6Widgets)
 
 # shellcheck disable=SC2046
-g++ -std=c++20 -O2 -fPIC "$raiz/pruebas/ventanallana.cpp" -o "$carpeta/llana" $(pkg-config --cflags --libs Qt6Widgets)
+g++ -std=c++20 -O2 -fPIC -I"$raiz" "$raiz/pruebas/ventanallana.cpp" "$raiz/ventana/estilo/fuentes.cpp" -o "$carpeta/llana" \
+    $(pkg-config --cflags --libs Qt6Widgets)
 
 xvfb-run -a -s "-screen 0 1024x768x24" \
     /usr/bin/python3 "$raiz/herramientas/arranque.py" "$veces" "$carpeta/tqx/tqx" "$carpeta/piso" "$carpeta/llana"

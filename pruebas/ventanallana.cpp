@@ -2,14 +2,16 @@
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
 // TQX's window with nothing of TQX: the same controls in the same places,
-// the same fonts, both groups and the menus, in plain Qt widgets and with no
-// logic. What TQX takes to start beyond this is its own code's. It is built
-// by itself, from Qt alone, by herramientas/arranque.sh.
+// the same fonts (TQX's own choice of them, its one source), both groups
+// and the menus, in plain Qt widgets and with no logic. What TQX takes to
+// start beyond this is its own code's. herramientas/arranque.sh builds it
+// by itself, with Qt and that one file.
+
+#include "ventana/estilo/fuentes.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
-#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -30,19 +32,6 @@ int Px(int twips)
     return twips / 15;
 }
 
-QFont Letra(qreal puntos, bool negrita = false)
-{
-    QFont fuente;
-    fuente.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans Narrow"),
-                        QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("Arial Narrow"),
-                        QStringLiteral("DejaVu Sans Condensed")});
-    fuente.setStyleHint(QFont::SansSerif);
-    fuente.setStretch(QFont::Condensed);
-    fuente.setPointSizeF(puntos);
-    fuente.setBold(negrita);
-    return fuente;
-}
-
 template <typename T>
 T *En(QWidget *padre, int x, int y, int ancho = 0, int alto = 0)
 {
@@ -55,7 +44,7 @@ QLabel *Titulo(QWidget *area, const char *texto, int x, int y)
 {
     auto *titulo = En<QLabel>(area, x, y);
     titulo->setText(QString::fromUtf8(texto));
-    titulo->setFont(Letra(9.75, true));
+    titulo->setFont(FuenteSans(9.75, true));
     titulo->adjustSize();
     return titulo;
 }
@@ -83,7 +72,7 @@ int main(int argc, char *argv[])
     QApplication aplicacion(argc, argv);
     QMainWindow ventana;
     ventana.setWindowTitle(QStringLiteral("TQX 1.1"));
-    ventana.setFont(Letra(8.25));
+    ventana.setFont(FuenteEstandar());
     ventana.menuBar()->addAction(QStringLiteral("&Configuración"))->setEnabled(false);
     QMenu *prueba = ventana.menuBar()->addMenu(QStringLiteral("&Test"));
     prueba->addAction(QStringLiteral("Probar Conexión"));
@@ -120,7 +109,7 @@ int main(int argc, char *argv[])
     leyenda->setText(QStringLiteral("Comando a enviar:"));
     leyenda->setWordWrap(true);
     auto *roja = En<QLabel>(area, 1200, 1440, 5130, 300);
-    roja->setFont(Letra(8.25, true));
+    roja->setFont(FuenteSans(8.25, true));
     QPalette rojo = roja->palette();
     rojo.setColor(QPalette::WindowText, QColor(255, 0, 0));
     roja->setPalette(rojo);
