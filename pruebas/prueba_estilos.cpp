@@ -152,11 +152,16 @@ bool SeVeEntero(QLineEdit *edicion, const QString &texto)
     };
     const qreal escala = edicion->devicePixelRatioF();
     const QFontMetricsF medidas(edicion->font());
-    // Where in the picture a letter's ink lies whole: where, in device
-    // pixels, the text would start for the letter to lie there; near
-    // `cerca`, when given, and then the first such place.
-    const auto hallar = [&](const QString &letra, qreal antes, std::optional<qreal> cerca) {
-        QList<qreal> inicios;
+    // A letter's ink drawn alone, at one of the sixteen quarter-pixel steps:
+    // its points, its size, and how far from the text's start its left edge
+    // lies, in device pixels.
+    struct Muestra {
+        QList<QPoint> puntos;
+        QSize tamano;
+        qreal hastaLaTinta;
+    };
+    const auto dibujar = [&](const QString &letra, qreal antes) {
+        QList<Muestra> muestras;
         const QSizeF lugar(medidas.horizontalAdvance(letra) + 16, medidas.height() + 16);
         for (int dx = 0; dx < 4; ++dx) {
             for (int dy = 0; dy < 4; ++dy) {
@@ -170,50 +175,57 @@ bool SeVeEntero(QLineEdit *edicion, const QString &texto)
                 pintor.drawText(origen, letra);
                 pintor.end();
                 QRect suya;
-                const QList<QPoint> propia = PuntosDeTinta(sola, color, &suya);
-                // From the text's start to the left edge of this letter's ink.
-                const qreal hastaLaTinta = antes + suya.left() - origen.x() * escala;
-                int desdeX = 0;
-                int hastaX = vista.width() - suya.width();
-                if (cerca) {
-                    desdeX = std::max(desdeX, qRound(*cerca + hastaLaTinta) - 2);
-                    hastaX = std::min(hastaX, qRound(*cerca + hastaLaTinta) + 2);
-                }
-                const qsizetype tolerables = propia.size() / 20;
-                for (int y = 0; y + suya.height() <= vista.height(); ++y) {
-                    for (int x = desdeX; x <= hastaX; ++x) {
-                        qsizetype faltan = 0;
-                        for (const QPoint &punto : propia) {
-                            if (!hayTinta(QPoint(x, y) + punto) && ++faltan > tolerables)
-                                break;
-                        }
-                        if (faltan <= tolerables)
-                            inicios << x - hastaLaTinta;
-                    }
-                }
-                if (cerca && !inicios.isEmpty())
-                    return inicios;
+                QList<QPoint> puntos = PuntosDeTinta(sola, color, &suya);
+                muestras.append({std::move(puntos), suya.size(), antes + suya.left() - origen.x() * escala});
             }
+        }
+        return muestras;
+    };
+    // Where in the picture a letter's ink lies whole: where, in device
+    // pixels, the text would start for the letter to lie there; near
+    // `cerca`, when given, and then the first such place.
+    const auto hallar = [&](const QList<Muestra> &muestras, std::optional<qreal> cerca) {
+        QList<qreal> inicios;
+        for (const Muestra &muestra : muestras) {
+            int desdeX = 0;
+            int hastaX = vista.width() - muestra.tamano.width();
+            if (cerca) {
+                desdeX = std::max(desdeX, qRound(*cerca + muestra.hastaLaTinta) - 2);
+                hastaX = std::min(hastaX, qRound(*cerca + muestra.hastaLaTinta) + 2);
+            }
+            const qsizetype tolerables = muestra.puntos.size() / 20;
+            for (int y = 0; y + muestra.tamano.height() <= vista.height(); ++y) {
+                for (int x = desdeX; x <= hastaX; ++x) {
+                    qsizetype faltan = 0;
+                    for (const QPoint &punto : muestra.puntos) {
+                        if (!hayTinta(QPoint(x, y) + punto) && ++faltan > tolerables)
+                            break;
+                    }
+                    if (faltan <= tolerables)
+                        inicios << x - muestra.hastaLaTinta;
+                }
+            }
+            if (cerca && !inicios.isEmpty())
+                return inicios;
         }
         return inicios;
     };
-    // The letters, with how far from the text's start each one begins.
-    QList<std::pair<QString, qreal>> letras;
+    // Each letter drawn once, with how far from the text's start it begins.
+    QList<QList<Muestra>> letras;
     QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, texto);
     for (qsizetype desde = 0; desde < texto.size();) {
         const qsizetype hasta = limites.toNextBoundary();
         const QString letra = texto.mid(desde, hasta - desde);
         if (!letra.trimmed().isEmpty())
-            letras.append({letra, medidas.horizontalAdvance(texto.left(desde)) * escala});
+            letras.append(dibujar(letra, medidas.horizontalAdvance(texto.left(desde)) * escala));
         desde = hasta;
     }
     if (letras.isEmpty())
         return true;
     // The first letter may match in more than one place: each is tried.
-    for (const qreal inicio : hallar(letras.first().first, letras.first().second, std::nullopt)) {
-        if (std::all_of(letras.cbegin() + 1, letras.cend(), [&](const auto &letra) {
-                return !hallar(letra.first, letra.second, inicio).isEmpty();
-            }))
+    for (const qreal inicio : hallar(letras.first(), std::nullopt)) {
+        if (std::all_of(letras.cbegin() + 1, letras.cend(),
+                        [&](const QList<Muestra> &letra) { return !hallar(letra, inicio).isEmpty(); }))
             return true;
     }
     return false;

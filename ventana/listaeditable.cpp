@@ -164,7 +164,6 @@ ListaEditable::ListaEditable(QWidget *parent)
     // few typed characters into one.
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
-    NombrarEdicion();
 }
 
 void ListaEditable::FijarTextoInicial(const QString &texto)
@@ -192,19 +191,14 @@ void ListaEditable::MostrarElegido()
         MostrarTexto(elegido);
 }
 
-void ListaEditable::NombrarPara(const QString &nombre)
-{
-    setAccessibleName(nombre);
-    NombrarEdicion();
-}
-
 // The edit box is named as its list: on Linux, Orca 43 names it so, and Orca
 // 48, once the caret has made it its focus, says the whole list again when
 // it hears late of a renaming. Orca 43 takes the list's value from the box's
 // text, the initial text while nothing is picked; Orca 48 reads the list's.
-void ListaEditable::NombrarEdicion()
+void ListaEditable::NombrarPara(const QString &nombre)
 {
-    lineEdit()->setAccessibleName(accessibleName());
+    setAccessibleName(nombre);
+    lineEdit()->setAccessibleName(nombre);
 }
 
 // Opened, the list says which item is the current one: Qt tells a screen

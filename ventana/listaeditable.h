@@ -46,7 +46,5 @@ protected:
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:
-    void NombrarEdicion();
-
     QString m_textoInicial;
 };
