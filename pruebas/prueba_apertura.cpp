@@ -167,6 +167,16 @@ void PruebaApertura::rechazadaAntesDeAbrir_data()
                                        << "1200, n, 5, 2";
     QTest::newRow("5 bits en un FTDI con 1.5") << "ftdi_sio"
                                                << "1200, n, 5, 1.5";
+    QTest::newRow("6 bits en un FTDI") << "ftdi_sio"
+                                       << "9600, n, 6, 1";
+    // The Raspberry Pi's mini UART: its driver drops what the chip lacks,
+    // and nothing but a read-back would tell.
+    QTest::newRow("6 bits en el UART mini") << "bcm2835-aux-uart"
+                                            << "9600, n, 6, 1";
+    QTest::newRow("paridad en el UART mini") << "bcm2835-aux-uart"
+                                             << "9600, o, 8, 1";
+    QTest::newRow("2 de parada en el UART mini") << "bcm2835-aux-uart"
+                                                 << "9600, n, 7, 2";
     QTest::newRow("4 bits") << ""
                             << "9600, n, 4, 1";
 }
@@ -199,10 +209,11 @@ void PruebaApertura::lineaQueElControladorNoDeja_data()
     QTest::newRow("1.5 en un pl2303") << "pl2303"
                                       << "1200, n, 5, 1.5"
                                       << "»: 8 bits de datos en lugar de 5. ";
-    // ftdi_sio puts back the old size for CS6: what the adapter takes is said.
-    QTest::newRow("6 bits en un FTDI") << "ftdi_sio"
-                                       << "9600, n, 6, 1"
-                                       << "Su controlador (ftdi_sio) solo admite 7 u 8 bits de datos.";
+    // The UART mini's own line goes as it is asked; only its driver's row
+    // refuses what it cannot send.
+    QTest::newRow("7N1 en el UART mini") << "bcm2835-aux-uart"
+                                         << "9600, n, 7, 1"
+                                         << "»: 8 bits de datos en lugar de 7. ";
 }
 
 void PruebaApertura::lineaQueElControladorNoDeja()

@@ -69,9 +69,29 @@ void PruebaDispositivosSerie::queEsCadaPuerto_data()
     QTest::newRow("ttyS1") << "/nodo/ttyS1"
                            << "8250"
                            << "/nodo/ttyS1 (puerto incorporado, UART tipo 23)";
-    QTest::newRow("ttyAMA0") << "/nodo/ttyAMA0"
-                             << "uart-pl011"
-                             << "/nodo/ttyAMA0 (puerto incorporado)";
+    // The Raspberry Pi's two UARTs, on either kernel's layout.
+    QTest::newRow("ttyAMA0")
+        << "/nodo/ttyAMA0"
+        << "uart-pl011"
+        << "/nodo/ttyAMA0 (puerto incorporado, UART PL011, el principal del Raspberry Pi)";
+    QTest::newRow("ttyAMA1 en Linux 6.5") << "/nodo/ttyAMA1"
+                                          << "uart-pl011"
+                                          << "/nodo/ttyAMA1 (puerto incorporado, UART PL011, el principal "
+                                             "del Raspberry Pi)";
+    QTest::newRow("ttyS2 mini UART") << "/nodo/ttyS2"
+                                     << "bcm2835-aux-uart"
+                                     << "/nodo/ttyS2 (puerto incorporado, UART mini del Raspberry Pi)";
+    QTest::newRow("ttyS3 mini UART en Linux 6.1") << "/nodo/ttyS3"
+                                                  << "bcm2835-aux-uart"
+                                                  << "/nodo/ttyS3 (puerto incorporado, UART mini del "
+                                                     "Raspberry Pi)";
+    QTest::newRow("ttyS4 en Linux 6.1") << "/nodo/ttyS4"
+                                        << "8250"
+                                        << "/nodo/ttyS4 (puerto incorporado, UART 16550A)";
+    // Another driver of the 8250 family drives its UART as the 8250 does.
+    QTest::newRow("ttyS5 de otra placa") << "/nodo/ttyS5"
+                                         << "8250"
+                                         << "/nodo/ttyS5 (puerto incorporado, UART 16550A)";
     QTest::newRow("ttyUSB0") << "/nodo/ttyUSB0"
                              << "pl2303"
                              << "/nodo/ttyUSB0 (\u2068Prolific Technology Inc. USB-Serial Controller\u2069, "
@@ -105,6 +125,11 @@ void PruebaDispositivosSerie::queEsCadaPuerto()
     sys.Uart(QStringLiteral("ttyS0"), 4);
     sys.Uart(QStringLiteral("ttyS1"), 23);
     sys.Incorporado(QStringLiteral("ttyAMA0"), QStringLiteral("uart-pl011"));
+    sys.Incorporado(QStringLiteral("ttyAMA1"), QStringLiteral("uart-pl011"), SysfsFalso::Nucleo::Linux65);
+    sys.Uart(QStringLiteral("ttyS2"), 3, QStringLiteral("bcm2835-aux-uart"));
+    sys.Uart(QStringLiteral("ttyS3"), 3, QStringLiteral("bcm2835-aux-uart"), SysfsFalso::Nucleo::Linux61);
+    sys.Uart(QStringLiteral("ttyS4"), 4, QStringLiteral("serial8250"), SysfsFalso::Nucleo::Linux61);
+    sys.Uart(QStringLiteral("ttyS5"), 4, QStringLiteral("dw-apb-uart"));
     sys.Usb(QStringLiteral("ttyUSB0"), QStringLiteral("pl2303"), QStringLiteral("067b"),
             QStringLiteral("2303"), QStringLiteral("Prolific Technology Inc."),
             QStringLiteral("USB-Serial Controller"), QStringLiteral("A1B2"));

@@ -107,8 +107,22 @@ void PruebaFallas::cadaTexto_data()
         "5 bits en un FTDI", [] { return PorRegla(RechazoDeDatos, u"1200, n, 5, 1"_s, u"ftdi_sio"_s); },
         LineaNoAdmitida,
         u"El puerto 2 (/nodo/ttyUSB0) no puede enviar 5 bits de datos: su controlador (ftdi_sio) los "
-        "acepta, pero el adaptador FTDI envía 8 en su lugar. Los adaptadores FTDI solo envían 7 u 8 bits "
-        "de datos: elija 7 u 8."_s);
+        "acepta, pero el adaptador FTDI envía 8 en su lugar. Solo envía 7 u 8 bits de datos: elija 7 u 8."_s);
+    fila(
+        "6 bits en un FTDI", [] { return PorRegla(RechazoDeDatos, u"1200, n, 6, 1"_s, u"ftdi_sio"_s); },
+        LineaNoAdmitida,
+        u"El puerto 2 (/nodo/ttyUSB0) no puede enviar 6 bits de datos: el adaptador FTDI solo envía 7 u 8 "
+        "bits de datos. Elija 7 u 8."_s);
+    fila(
+        "paridad en el UART mini",
+        [] { return PorRegla(RechazoDeParidad, u"9600, e, 7, 1"_s, u"bcm2835-aux-uart"_s); }, LineaNoAdmitida,
+        u"El puerto 2 (/nodo/ttyUSB0) no puede enviar paridad: el UART mini del Raspberry Pi no tiene bit "
+        "de paridad. Elija la paridad «Ninguno»."_s);
+    fila(
+        "2 de parada en el UART mini",
+        [] { return PorRegla(RechazoDeParada, u"9600, n, 8, 2"_s, u"bcm2835-aux-uart"_s); }, LineaNoAdmitida,
+        u"El puerto 2 (/nodo/ttyUSB0) solo envía 1 bit de parada: el UART mini del Raspberry Pi no envía "
+        "más. Elija 1 bit de parada."_s);
     fila(
         "1.5 con 7 bits", [] { return PorRegla(RechazoDeParada, u"9600, e, 7, 1.5"_s, u"8250"_s); },
         LineaNoAdmitida,
@@ -212,24 +226,10 @@ void PruebaFallas::cadaTexto_data()
         u"El puerto 2 (/nodo/ttyUSB0) no admite la configuración «9600, n, 8, 1»: "_s + DelSistema(EINVAL));
     fila(
         "otra línea",
-        [] {
-            return LineaNoAceptada(kPuerto, u"9600, e, 7, 1"_s, u"sin paridad en lugar de paridad par"_s,
-                                   QString(), QString());
-        },
+        [] { return LineaNoAceptada(kPuerto, u"9600, e, 7, 1"_s, u"sin paridad en lugar de paridad par"_s); },
         LineaRechazada,
         u"El puerto 2 (/nodo/ttyUSB0) no aceptó la configuración «9600, e, 7, 1»: sin paridad en lugar de "
         "paridad par. TQX no envía con otra configuración que la elegida."_s);
-    fila(
-        "otra línea, y lo que admite",
-        [] {
-            return LineaNoAceptada(kPuerto, u"9600, n, 6, 1"_s, u"8 bits de datos en lugar de 6"_s,
-                                   u"ftdi_sio"_s, u"7 u 8"_s);
-        },
-        LineaRechazada,
-        u"El puerto 2 (/nodo/ttyUSB0) no aceptó la configuración «9600, n, 6, 1»: 8 bits de datos en lugar "
-        "de 6. TQX no envía con otra configuración que la elegida. Su controlador (ftdi_sio) solo admite 7 "
-        "u 8 bits de datos."_s);
-
     // Using and closing the port.
     fila("no abierto", ::NoAbierto, TipoError::NoAbierto, u"El puerto no está abierto."_s);
     fila(

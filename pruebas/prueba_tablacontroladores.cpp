@@ -16,8 +16,10 @@ namespace {
 
 QString Parada(const Controlador &fila)
 {
-    if (fila.cincoComoOcho)
+    if (fila.menosBitsDatos > 5)
         return u"—"_s; // 5 data bits are refused outright
+    if (!fila.masDeUnaParada)
+        return u"solo 1"_s;
     switch (fila.parada) {
     case ParadaConCincoBits::UnoYMedio:
         return u"1 y 1.5"_s;
@@ -91,11 +93,23 @@ void PruebaTablaControladores::laDelReadme()
 
     QList<QStringList> esperadas;
     for (const Controlador &fila : Controladores())
-        esperadas << QStringList{fila.puerto,  u'`' + fila.nombre + u'`', fila.datos,
-                                 Parada(fila), Velocidad(fila.velocidad), Fuentes(fila.fuentes)};
+        esperadas << QStringList{fila.puerto,
+                                 u'`' + fila.nombre + u'`',
+                                 TextoBitsDatos(fila),
+                                 fila.paridad ? u"sí"_s : u"no"_s,
+                                 fila.masDeUnaParada ? u"1 y 2"_s : u"solo 1"_s,
+                                 Parada(fila),
+                                 Velocidad(fila.velocidad),
+                                 Fuentes(fila.fuentes)};
     // Any other driver: 5 to 8 as termios says, and one stop bit with 5.
-    esperadas << QStringList{u"cualquier otro (`ttyAMA`…)"_s,    u"—"_s, u"5 a 8"_s, u"solo 1"_s,
-                             u"la que informa el controlador"_s, u"—"_s};
+    esperadas << QStringList{u"cualquier otro (`ttymxc`…)"_s,
+                             u"—"_s,
+                             u"5 a 8"_s,
+                             u"sí"_s,
+                             u"1 y 2"_s,
+                             u"solo 1"_s,
+                             u"la que informa el controlador"_s,
+                             u"—"_s};
     QCOMPARE(filas.size(), esperadas.size());
     for (qsizetype i = 0; i < filas.size(); ++i)
         QCOMPARE(filas[i].join(u" | "_s), esperadas[i].join(u" | "_s));

@@ -56,12 +56,23 @@ void SysfsFalso::Tty(const QString &nombre, const QString &dispositivo) const
     Enlace(QStringLiteral("class/tty/%1/device").arg(nombre), dispositivo);
 }
 
-void SysfsFalso::Uart(const QString &nombre, int tipo)
+QString SysfsFalso::DeLaPlataforma(const QString &nombre, const QString &hardware, const QString &controlador,
+                                   Nucleo nucleo) const
 {
-    const QString puerto
-        = QStringLiteral("devices/platform/serial8250/serial8250:0/serial8250:0.%1").arg(nombre.mid(4));
+    const QString plataforma = QStringLiteral("devices/platform/") + hardware;
+    Vincular(plataforma, QStringLiteral("bus/platform/drivers/") + controlador);
+    if (nucleo == Nucleo::Linux61)
+        return plataforma;
+    const QString ctrl = QStringLiteral("%1/%2:0").arg(plataforma, hardware);
+    const QString puerto = QStringLiteral("%1/%2:0.%3").arg(ctrl, hardware, nombre);
+    Vincular(ctrl, QStringLiteral("bus/serial-base/drivers/ctrl"));
     Vincular(puerto, QStringLiteral("bus/serial-base/drivers/port"));
-    Tty(nombre, puerto);
+    return puerto;
+}
+
+void SysfsFalso::Uart(const QString &nombre, int tipo, const QString &controlador, Nucleo nucleo)
+{
+    Tty(nombre, DeLaPlataforma(nombre, controlador + u'.' + nombre, controlador, nucleo));
     Archivo(QStringLiteral("class/tty/%1/type").arg(nombre), QString::number(tipo));
 }
 
@@ -98,11 +109,9 @@ void SysfsFalso::Acm(const QString &nombre, const QString &vendedor, const QStri
     Tty(nombre, interfaz);
 }
 
-void SysfsFalso::Incorporado(const QString &nombre, const QString &controlador)
+void SysfsFalso::Incorporado(const QString &nombre, const QString &controlador, Nucleo nucleo)
 {
-    const QString dispositivo = QStringLiteral("devices/platform/soc/%1").arg(nombre);
-    Vincular(dispositivo, QStringLiteral("bus/amba/drivers/") + controlador);
-    Tty(nombre, dispositivo);
+    Tty(nombre, DeLaPlataforma(nombre, nombre, controlador, nucleo));
 }
 
 void SysfsFalso::Virtual(const QString &nombre)

@@ -17,9 +17,14 @@ public:
     // /class/tty of the tree, for the port listing.
     QString ClaseTty() const;
 
-    // A ttyS of the 8250 driver; type 0 is a slot with no UART. As on
-    // recent kernels, its device is bound to the serial core's "port".
-    void Uart(const QString &nombre, int tipo);
+    // How the serial core hangs a built-in port's tty: below its hardware's
+    // device (Linux 6.1), or below the core's own "port" and "ctrl" devices
+    // under it (since 6.5).
+    enum class Nucleo { Linux61, Linux65 };
+    // A ttyS of the 8250 family; type 0 is a slot with no UART. Its
+    // hardware is a platform device bound to `controlador`.
+    void Uart(const QString &nombre, int tipo, const QString &controlador = QStringLiteral("serial8250"),
+              Nucleo nucleo = Nucleo::Linux65);
     // A ttyUSB below a USB interface and device; `controlador` names the
     // usb-serial driver.
     void Usb(const QString &nombre, const QString &controlador, const QString &vendedor,
@@ -28,7 +33,7 @@ public:
     // A ttyACM: the tty's device is the interface, bound to cdc_acm.
     void Acm(const QString &nombre, const QString &vendedor, const QString &producto);
     // A built-in UART of another family (ttyAMA), bound to `controlador`.
-    void Incorporado(const QString &nombre, const QString &controlador);
+    void Incorporado(const QString &nombre, const QString &controlador, Nucleo nucleo = Nucleo::Linux61);
     // A tty with no hardware: a virtual console, a pseudo-terminal.
     void Virtual(const QString &nombre);
 
@@ -41,6 +46,10 @@ private:
     void Vincular(const QString &dispositivo, const QString &driver) const;
     // class/tty/NAME and its "device" link.
     void Tty(const QString &nombre, const QString &dispositivo) const;
+    // The device a built-in port's tty hangs from, below the platform device
+    // `hardware` bound to `controlador`.
+    QString DeLaPlataforma(const QString &nombre, const QString &hardware, const QString &controlador,
+                           Nucleo nucleo) const;
     // A USB device with its ids and strings; returns its first interface.
     QString InterfazUsb(const QString &vendedor, const QString &producto, const QString &fabricante,
                         const QString &nombreProducto, const QString &numeroSerie);

@@ -14,6 +14,15 @@ namespace {
 //   and UART_LCR_STOP for CSTOPB, which on a 16550-type UART means 1.5 stop
 //   bits with 5-bit words. uart_get_divisor() divides the UART's clock and
 //   termios keeps the speed asked for.
+// - uart-pl011 (amba-pl011.c, ttyAMA): pl011_set_termios() sets
+//   UART01x_LCRH_WLEN_5 to _8, UART01x_LCRH_STP2 for CSTOPB (two stop bits
+//   with any word, the PL011's manual says), and a parity bit. It divides
+//   the UART's clock in 64ths, up to a sixteenth of it; termios keeps the
+//   speed asked for, unless uart_get_baud_rate() could not reach it.
+// - bcm2835-aux-uart (8250_bcm2835aux.c, the Raspberry Pi's mini UART on
+//   ttyS): its port has UART_CAP_MINI, for which serial8250_do_set_termios()
+//   drops CSTOPB, PARENB, PARODD and CMSPAR and turns CS5 and CS6 into CS7,
+//   silently. Its clock is divided as an 8250's.
 // - pl2303: pl2303_set_termios() sends the size, 5 to 8, and asks for 1.5
 //   stop bits with 5 ("Comply with 'real' UARTs / RS232"). A speed of its
 //   table goes as it is; any other as the divisor nearest to it,
@@ -26,29 +35,88 @@ namespace {
 //   16550-style stop bit, whose meaning with 5 bits the chip leaves
 //   undocumented. ch341_get_divisor() rounds; termios keeps the speed.
 // - ftdi_sio: ftdi_set_termios() takes 7 and 8 only. It puts back the old
-//   size for CS6, which the read-back shows; but it keeps CS5 in termios and
-//   sends the chip a data-bits value of 0, for some smartcard readers, and
-//   ("Original FTDI chips fall back to eight data bits") the line carries 8.
-//   It sends FTDI_SIO_SET_DATA_STOP_BITS_2, not the chip's STOP_BITS_15.
+//   size for CS6; but it keeps CS5 in termios and sends the chip a
+//   data-bits value of 0, for some smartcard readers, and ("Original FTDI
+//   chips fall back to eight data bits") the line carries 8. It sends
+//   FTDI_SIO_SET_DATA_STOP_BITS_2, not the chip's STOP_BITS_15.
 //   change_speed() rounds to the chip's eighths; termios keeps the speed.
 // - cdc_acm: acm_tty_set_termios() sends bDataBits from the size, 5 to 8,
 //   bCharFormat 2, which the CDC line coding defines as 2 stop bits (1 would
 //   be 1.5), and the speed itself as dwDTERate.
 constexpr std::array kControladores{
-    Controlador{"8250"_L1, "incorporado `ttyS` (UART 8250/16550)"_L1, "5 a 8"_L1, false,
-                ParadaConCincoBits::UnoYMedio, VelocidadDelChip::Redondeada,
+    Controlador{kUart8250,
+                "incorporado `ttyS` (UART 8250/16550)"_L1,
+                "el UART"_L1,
+                {},
+                5,
+                false,
+                true,
+                true,
+                ParadaConCincoBits::UnoYMedio,
+                VelocidadDelChip::Redondeada,
                 "serial8250_compute_lcr(), uart_get_divisor()"_L1},
-    Controlador{"pl2303"_L1, "adaptador Prolific"_L1, "5 a 8"_L1, false, ParadaConCincoBits::UnoYMedio,
-                VelocidadDelChip::Informada, "pl2303_set_termios(), pl2303_encode_baud_rate()"_L1},
-    Controlador{"cp210x"_L1, "adaptador Silicon Labs"_L1, "5 a 8"_L1, false, ParadaConCincoBits::Dos,
-                VelocidadDelChip::Informada, "cp210x_set_termios(), cp210x_change_speed()"_L1},
-    Controlador{"ch341-uart"_L1, "adaptador WCH (CH340/CH341)"_L1, "5 a 8"_L1, false,
+    Controlador{"uart-pl011"_L1, "incorporado `ttyAMA` (UART PL011: el principal del Raspberry Pi)"_L1,
+                "el UART PL011"_L1, "UART PL011, el principal del Raspberry Pi"_L1, 5, false, true, true,
+                ParadaConCincoBits::Dos, VelocidadDelChip::Redondeada, "pl011_set_termios()"_L1},
+    Controlador{"bcm2835-aux-uart"_L1, "incorporado `ttyS` (UART mini del Raspberry Pi)"_L1,
+                "el UART mini del Raspberry Pi"_L1, "UART mini del Raspberry Pi"_L1, 7, false, false, false,
                 ParadaConCincoBits::Desconocida, VelocidadDelChip::Redondeada,
+                "serial8250_do_set_termios()"_L1},
+    Controlador{"pl2303"_L1,
+                "adaptador Prolific"_L1,
+                "el adaptador Prolific"_L1,
+                {},
+                5,
+                false,
+                true,
+                true,
+                ParadaConCincoBits::UnoYMedio,
+                VelocidadDelChip::Informada,
+                "pl2303_set_termios(), pl2303_encode_baud_rate()"_L1},
+    Controlador{"cp210x"_L1,
+                "adaptador Silicon Labs"_L1,
+                "el adaptador Silicon Labs"_L1,
+                {},
+                5,
+                false,
+                true,
+                true,
+                ParadaConCincoBits::Dos,
+                VelocidadDelChip::Informada,
+                "cp210x_set_termios(), cp210x_change_speed()"_L1},
+    Controlador{"ch341-uart"_L1,
+                "adaptador WCH (CH340/CH341)"_L1,
+                "el adaptador WCH"_L1,
+                {},
+                5,
+                false,
+                true,
+                true,
+                ParadaConCincoBits::Desconocida,
+                VelocidadDelChip::Redondeada,
                 "ch341_set_termios(), ch341_get_divisor()"_L1},
-    Controlador{"ftdi_sio"_L1, "adaptador FTDI"_L1, "7 u 8"_L1, true, ParadaConCincoBits::Dos,
-                VelocidadDelChip::Redondeada, "ftdi_set_termios(), change_speed()"_L1},
-    Controlador{"cdc_acm"_L1, "dispositivo USB CDC `ttyACM`"_L1, "5 a 8"_L1, false, ParadaConCincoBits::Dos,
-                VelocidadDelChip::Exacta, "acm_tty_set_termios()"_L1},
+    Controlador{"ftdi_sio"_L1,
+                "adaptador FTDI"_L1,
+                "el adaptador FTDI"_L1,
+                {},
+                7,
+                true,
+                true,
+                true,
+                ParadaConCincoBits::Dos,
+                VelocidadDelChip::Redondeada,
+                "ftdi_set_termios(), change_speed()"_L1},
+    Controlador{"cdc_acm"_L1,
+                "dispositivo USB CDC `ttyACM`"_L1,
+                "el dispositivo USB CDC"_L1,
+                {},
+                5,
+                false,
+                true,
+                true,
+                ParadaConCincoBits::Dos,
+                VelocidadDelChip::Exacta,
+                "acm_tty_set_termios()"_L1},
 };
 
 QString NombreControlador(const QString &controlador)
@@ -77,23 +145,38 @@ const Controlador *BuscarControlador(const QString &nombre)
     return nullptr;
 }
 
+QString TextoBitsDatos(const Controlador &fila)
+{
+    // "u" before "ocho", as Spanish has it.
+    return fila.menosBitsDatos == 7 ? u"7 u 8"_s : u"%1 a 8"_s.arg(fila.menosBitsDatos);
+}
+
 std::optional<Falla> RechazoDeDatos(const ConfiguracionLinea &linea, const QString &controlador,
                                     const QString &puerto)
 {
     const Controlador *fila = BuscarControlador(controlador);
-    if (!fila || !fila->cincoComoOcho || linea.bitsDatos != 5)
+    if (!fila || linea.bitsDatos >= fila->menosBitsDatos)
         return std::nullopt;
-    // The adapter, as the user knows it: "FTDI" of "adaptador FTDI".
-    const QString adaptador = QString(fila->puerto).section(u' ', 1);
-    return Rechazo(u"El puerto %1 no puede enviar 5 bits de datos: su controlador (%2) los acepta, "
-                   u"pero el adaptador %3 envía 8 en su lugar. Los adaptadores %3 solo envían %4 "
-                   u"bits de datos: elija %4."_s.arg(puerto, controlador, adaptador, fila->datos));
+    const QString admite = TextoBitsDatos(*fila);
+    if (fila->cincoComoOcho && linea.bitsDatos == 5)
+        return Rechazo(
+            u"El puerto %1 no puede enviar 5 bits de datos: su controlador (%2) los acepta, "
+            u"pero %3 envía 8 en su lugar. Solo envía %4 bits de datos: elija %4."_s.arg(puerto, controlador,
+                                                                                         fila->chip, admite));
+    return Rechazo(u"El puerto %1 no puede enviar %2 bits de datos: %3 solo envía %4 bits de datos. "
+                   u"Elija %4."_s.arg(puerto)
+                       .arg(linea.bitsDatos)
+                       .arg(fila->chip, admite));
 }
 
-QString DatosQueAdmite(const QString &controlador)
+std::optional<Falla> RechazoDeParidad(const ConfiguracionLinea &linea, const QString &controlador,
+                                      const QString &puerto)
 {
     const Controlador *fila = BuscarControlador(controlador);
-    return fila && fila->datos != "5 a 8"_L1 ? QString(fila->datos) : QString();
+    if (!fila || fila->paridad || linea.paridad == Paridad::Ninguna)
+        return std::nullopt;
+    return Rechazo(u"El puerto %1 no puede enviar paridad: %2 no tiene bit de paridad. Elija la paridad "
+                   u"«Ninguno»."_s.arg(puerto, fila->chip));
 }
 
 std::optional<Falla> RechazoDeParada(const ConfiguracionLinea &linea, const QString &controlador,
@@ -101,6 +184,10 @@ std::optional<Falla> RechazoDeParada(const ConfiguracionLinea &linea, const QStr
 {
     if (linea.bitsParada == BitsParada::Uno)
         return std::nullopt;
+    const Controlador *fila = BuscarControlador(controlador);
+    if (fila && !fila->masDeUnaParada)
+        return Rechazo(u"El puerto %1 solo envía 1 bit de parada: %2 no envía más. Elija 1 bit de "
+                       u"parada."_s.arg(puerto, fila->chip));
     if (linea.bitsDatos != 5) {
         if (linea.bitsParada == BitsParada::Dos)
             return std::nullopt;
@@ -108,7 +195,6 @@ std::optional<Falla> RechazoDeParada(const ConfiguracionLinea &linea, const QStr
                        u"solo existen con 5 bits de datos. Elija 1 o 2 bits de parada."_s.arg(puerto)
                            .arg(linea.bitsDatos));
     }
-    const Controlador *fila = BuscarControlador(controlador);
     const QString nombre = NombreControlador(controlador);
     switch (fila ? fila->parada : ParadaConCincoBits::Desconocida) {
     case ParadaConCincoBits::UnoYMedio:

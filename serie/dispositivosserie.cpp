@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
 #include "dispositivosserie.h"
+#include "controladores.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,12 +42,23 @@ QString LeerAtributo(const QString &ruta)
     return QString::fromUtf8(archivo.readAll()).trimmed();
 }
 
-// The name of the driver bound to a sysfs device: its "driver" link points
-// into /sys/bus/*/drivers/NAME.
-QString Controlador(const QString &dispositivo)
+// The name of the driver of a tty's hardware: its device's "driver" link
+// points into /sys/bus/*/drivers/NAME. Since Linux 6.5 a serial-core port's
+// tty hangs below the core's own devices, bound to its drivers "port" and
+// "ctrl" (drivers/tty/serial/serial_base_bus.c), and the hardware is above
+// them.
+QString ControladorDe(const QString &dispositivo)
 {
-    const QFileInfo enlace(dispositivo + QStringLiteral("/driver"));
-    return enlace.isSymLink() ? QFileInfo(enlace.symLinkTarget()).fileName() : QString();
+    QDir carpeta(QFileInfo(dispositivo).canonicalFilePath());
+    for (int nivel = 0; nivel < 3 && !carpeta.isRoot(); ++nivel, carpeta.cdUp()) {
+        const QFileInfo enlace(carpeta.filePath(QStringLiteral("driver")));
+        if (!enlace.isSymLink())
+            return {};
+        const QString nombre = QFileInfo(enlace.symLinkTarget()).fileName();
+        if (nombre != u"port" && nombre != u"ctrl")
+            return nombre;
+    }
+    return {};
 }
 
 // An adapter's tty hangs below a USB interface, which hangs below the USB
@@ -107,14 +119,17 @@ QList<DispositivoSerie> ListarDispositivosSerie(const QString &raizSysfs, const 
         puerto.incorporado = clase < 2;
         if (familia == u"ttyS") {
             // The 8250 driver registers every ttyS it reserves; type 0 is a
-            // slot with no UART behind it. Its device's driver link is no
-            // help: recent kernels bind it to the serial core's "port".
+            // slot with no UART behind it. Its UARTs sit on many buses and
+            // drivers (pnp's "serial", "serial8250", PCI cards), which all
+            // drive it alike, but for one whose row says otherwise: the
+            // Raspberry Pi's mini UART.
             puerto.tipoUart = LeerAtributo(raiz.filePath(nombre + QStringLiteral("/type"))).toInt();
             if (puerto.tipoUart <= 0)
                 continue;
-            puerto.controlador = QStringLiteral("8250");
+            const QString controlador = ControladorDe(dispositivo);
+            puerto.controlador = BuscarControlador(controlador) ? controlador : QString(kUart8250);
         } else {
-            puerto.controlador = Controlador(dispositivo);
+            puerto.controlador = ControladorDe(dispositivo);
             if (!puerto.incorporado)
                 LeerUsb(dispositivo, puerto);
         }
@@ -142,7 +157,10 @@ QString DescribirDispositivo(const DispositivoSerie &dispositivo)
     QStringList datos;
     if (dispositivo.incorporado) {
         datos << QStringLiteral("puerto incorporado");
-        if (dispositivo.tipoUart > 0)
+        const Controlador *fila = BuscarControlador(dispositivo.controlador);
+        if (fila && !fila->uart.isEmpty())
+            datos << QString(fila->uart);
+        else if (dispositivo.tipoUart > 0)
             datos << QStringLiteral("UART %1").arg(NombreUart(dispositivo.tipoUart));
     }
     const QString nombre = (dispositivo.fabricante + u' ' + dispositivo.producto).trimmed();

@@ -14,7 +14,7 @@
 // A serial port as sysfs tells it, without opening the device.
 struct DispositivoSerie {
     QString ruta;        // "/dev/ttyUSB0"
-    QString controlador; // "8250" for a built-in UART; else the driver's name ("pl2303", "cdc_acm")
+    QString controlador; // the driver's name ("pl2303", "uart-pl011"); "8250" for a UART it drives as such
     bool incorporado = false;
     int tipoUart = 0; // the serial core's type of a ttyS UART: 4 is a 16550A
     // Of the USB device behind an adapter; empty for built-in ports.

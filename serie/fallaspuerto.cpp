@@ -65,16 +65,12 @@ Falla ConfiguracionNoAdmitida(const QString &puerto, const QString &texto, int c
                 .arg(puerto, texto, Sistema(codigo))};
 }
 
-Falla LineaNoAceptada(const QString &puerto, const QString &texto, const QString &diferencias,
-                      const QString &controlador, const QString &admite)
+Falla LineaNoAceptada(const QString &puerto, const QString &texto, const QString &diferencias)
 {
-    QString descripcion = QStringLiteral("El puerto %1 no aceptó la configuración «%2»: %3. TQX no envía con "
-                                         "otra configuración que la elegida.")
-                              .arg(puerto, texto, diferencias);
-    if (!admite.isEmpty())
-        descripcion
-            += QStringLiteral(" Su controlador (%1) solo admite %2 bits de datos.").arg(controlador, admite);
-    return {TipoError::LineaRechazada, descripcion};
+    return {TipoError::LineaRechazada,
+            QStringLiteral("El puerto %1 no aceptó la configuración «%2»: %3. TQX no envía con "
+                           "otra configuración que la elegida.")
+                .arg(puerto, texto, diferencias)};
 }
 
 Falla NoAbierto()

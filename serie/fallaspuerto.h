@@ -25,11 +25,8 @@ Falla SinCuatroBits(const QString &puerto);
 // The system would not let TQX reserve the device, or refused the line.
 Falla SinReserva(const QString &puerto, int codigo);
 Falla ConfiguracionNoAdmitida(const QString &puerto, const QString &texto, int codigo);
-// The driver kept another line: `diferencias` in words, and, when the data
-// bits differ on a driver that takes only some, what it takes (`admite`,
-// "7 u 8").
-Falla LineaNoAceptada(const QString &puerto, const QString &texto, const QString &diferencias,
-                      const QString &controlador, const QString &admite);
+// The driver kept another line: `diferencias` in words.
+Falla LineaNoAceptada(const QString &puerto, const QString &texto, const QString &diferencias);
 Falla NoAbierto();
 Falla ConexionPerdida(const QString &puerto, qint64 sinEnviar);
 Falla Descartados(const QString &puerto, qint64 bytes);

@@ -182,9 +182,13 @@ void PuertoSerie::AbrirLinea()
     if (linea.bitsDatos == 4)
         throw ErrorPuerto(SinCuatroBits(NombrePuerto()));
 
-    // Some drivers take a size that their adapter does not send, and say so
-    // nowhere that could be read back.
+    // What the port's chip cannot send is refused from its driver's row,
+    // before the device is touched: some drivers take a size their adapter
+    // does not send, and say so nowhere that could be read back; others
+    // change the line silently.
     if (std::optional<Falla> rechazo = RechazoDeDatos(linea, m_dispositivo->controlador, NombrePuerto()))
+        throw ErrorPuerto(std::move(*rechazo));
+    if (std::optional<Falla> rechazo = RechazoDeParidad(linea, m_dispositivo->controlador, NombrePuerto()))
         throw ErrorPuerto(std::move(*rechazo));
 
     // Termios asks for more than one stop bit with one flag; whether the
@@ -256,11 +260,7 @@ void PuertoSerie::ComprobarLinea()
     const std::optional<QString> diferencias = DiferenciasDeLinea(pedida, leida);
     if (!diferencias)
         return;
-    const QString admite = leida && leida->bitsDatos != pedida.bitsDatos
-        ? DatosQueAdmite(m_dispositivo->controlador)
-        : QString();
-    throw ErrorPuerto(
-        LineaNoAceptada(NombrePuerto(), pedida.texto, *diferencias, m_dispositivo->controlador, admite));
+    throw ErrorPuerto(LineaNoAceptada(NombrePuerto(), pedida.texto, *diferencias));
 }
 
 void PuertoSerie::Escribir(const QByteArray &bytes)

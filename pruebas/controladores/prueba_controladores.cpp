@@ -476,8 +476,8 @@ void PruebaControladores::lineaFtdi_data()
         QTest::addRow("5 bits y %s de parada: el chip enviaría 8", qPrintable(parada))
             << QStringList{"9600", "5", "Ninguno", parada} << QString()
             << u"no puede enviar 5 bits de datos"_s << true;
-    Rechaza("6 bits: el controlador vuelve a 8", {"9600", "6", "Ninguno", "1"},
-            u"solo admite 7 u 8 bits de datos"_s, false);
+    Rechaza("6 bits: el chip no los envía", {"9600", "6", "Ninguno", "1"},
+            u"no puede enviar 6 bits de datos"_s, true);
 }
 
 void PruebaControladores::lineaFtdi()
