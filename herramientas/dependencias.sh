@@ -82,8 +82,9 @@ PAQUETES_LECTOR="orca speech-dispatcher metacity xvfb xauth dbus-daemon at-spi2-
 PAQUETES_FUZZ="clang libclang-rt-dev"
 # The real-driver tests boot a Debian guest under QEMU, with a busybox
 # initramfs and an ext2 root that mmdebstrap makes, without root where the
-# user is not (genext2fs and uidmap).
-PAQUETES_MAQUINA="qemu-system-x86 mmdebstrap genext2fs uidmap busybox-static cpio e2fsprogs xz-utils zstd kmod"
+# user is not (genext2fs and uidmap), and an arm64 one, whose TQX is
+# cross-built in a root that mmdebstrap makes too.
+PAQUETES_MAQUINA="qemu-system-x86 qemu-system-arm mmdebstrap genext2fs uidmap busybox-static cpio e2fsprogs xz-utils zstd kmod"
 # The package is also built and tested in a clean root of the other Debian
 # release, made with mmdebstrap.
 PAQUETES_OTRA_VERSION="mmdebstrap zstd"

@@ -5,8 +5,8 @@
 # window included, once more with AddressSanitizer,
 # UndefinedBehaviorSanitizer and LeakSanitizer, the core's with
 # ThreadSanitizer, then the libFuzzer targets for a short while, then
-# the build as it ships on Linux's real serial drivers, in a Debian guest
-# under QEMU, and last the Debian package built and tested in a clean root
+# the build as it ships on Linux's real serial drivers, in Debian guests
+# under QEMU (x86, and arm64 cross-built), and last the Debian package built and tested in a clean root
 # of the other Debian release, and of sid, which is only reported; the
 # build as Debian's packages optimise it (Release, -O3) is only compiled,
 # without a warning. It ends with one line that counts the tests of all
@@ -146,8 +146,9 @@ else
     fallidas=$((fallidas + 1))
 fi
 
-# The virtual machine's run, with the program built by the first; the guest
-# is kept in construccion/invitado from one run to the next.
+# The virtual machines' run, with the program built by the first (and for
+# arm64, from the same tree); the guests are kept in construccion/invitado
+# and construccion/invitado-arm64 from one run to the next.
 if [ -x "$raiz/construccion/pruebas/pruebas/controladores/prueba_controladores" ]; then
     correr controladores "$raiz/construccion/pruebas" ctest-maquina.xml -L maquina
 else

@@ -2,33 +2,16 @@
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
 #include "invitado.h"
+#include "cable.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QRegularExpression>
 
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// QEMU's tty backend keeps the slave's output processing on: left as a
-// terminal starts, a newline from the guest would reach the master as CR LF.
-void EnCrudo(const TerminalPrueba &terminal)
-{
-    const int fd = ::open(QFile::encodeName(terminal.Esclavo()).constData(), O_RDWR | O_NOCTTY);
-    if (fd < 0)
-        qFatal("no se pudo abrir %s", qPrintable(terminal.Esclavo()));
-    termios t{};
-    ::tcgetattr(fd, &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(fd, TCSANOW, &t);
-    ::close(fd);
-}
 
 // A device as QEMU's -device takes it: "driver,key=value,…".
 QString ComoOpcion(const QJsonObject &dispositivo)

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 Traza::Traza(QString archivo)
@@ -66,6 +68,67 @@ std::optional<LineaEmulada> Traza::LineaFtdi() const
     if (linea.velocidad == 0 || linea.bits == 0)
         return std::nullopt;
     return linea;
+}
+
+namespace {
+
+// pl011_write addr 0x0000002c value 0x00000070 (and, on newer QEMU, the
+// register's name after it).
+const QRegularExpression &EscrituraPl011()
+{
+    static const QRegularExpression evento(uR"(^pl011_write addr 0x([0-9a-f]+) value 0x([0-9a-f]+))"_s);
+    return evento;
+}
+
+} // namespace
+
+QList<Traza::BytePl011> Traza::BytesPl011(int reloj) const
+{
+    // The PL011's registers (ARM DDI 0183): data, and the divisor and
+    // frame, which hold from their last write on.
+    enum : int { Datos = 0x00, Entero = 0x24, Fraccion = 0x28, Trama = 0x2c };
+    const QStringList todas = Lineas(0);
+    const qsizetype desde = todas.size() - Lineas(m_marca).size();
+    int entero = 0;
+    int fraccion = 0;
+    int trama = 0;
+    QList<BytePl011> bytes;
+    for (qsizetype i = 0; i < todas.size(); ++i) {
+        const QRegularExpressionMatch m = EscrituraPl011().match(todas[i]);
+        if (!m.hasMatch())
+            continue;
+        const int registro = m.captured(1).toInt(nullptr, 16);
+        const int valor = int(m.captured(2).toUInt(nullptr, 16));
+        if (registro == Entero)
+            entero = valor;
+        else if (registro == Fraccion)
+            fraccion = valor;
+        else if (registro == Trama)
+            trama = valor;
+        else if (registro == Datos && i >= desde) {
+            // LCR_H: WLEN in bits 6-5 (5 to 8 bits), STP2 in bit 3, EPS in
+            // bit 2, PEN in bit 1; SPS, bit 7, sticks the parity to mark or
+            // space.
+            const QChar paridad = !(trama & 0x02) ? u'N'
+                : (trama & 0x80)                  ? ((trama & 0x04) ? u'S' : u'M')
+                : (trama & 0x04)                  ? u'E'
+                                                  : u'O';
+            const int divisor = 64 * entero + fraccion;
+            bytes.append({char(valor & 0xff),
+                          {divisor ? int(std::lround(4.0 * reloj / divisor)) : 0, paridad,
+                           5 + ((trama >> 5) & 3), (trama & 0x08) ? u"2"_s : u"1"_s}});
+        }
+    }
+    return bytes;
+}
+
+bool Traza::Pl011Tocado() const
+{
+    for (const QString &linea : Eventos()) {
+        if (EscrituraPl011().match(linea).hasMatch())
+            return true;
+    }
+    return false;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,21 @@ public:
     // one of them at a time.
     std::optional<LineaEmulada> Linea16550() const;
     std::optional<LineaEmulada> LineaFtdi() const;
+
+    // A byte that a PL011 sent, and the line its registers set when it was
+    // written.
+    struct BytePl011 {
+        char byte;
+        LineaEmulada linea;
+    };
+    // The bytes written to the PL011's data register since Marcar(), read
+    // from pl011_write events with the registers in force: IBRD and FBRD,
+    // the divisor of its clock of `reloj` Hz in 64ths, and LCR_H, the
+    // frame. QEMU's model sends every byte alike, so these registers are
+    // what a real PL011 would put on the line.
+    QList<BytePl011> BytesPl011(int reloj) const;
+    // Whether the PL011's registers were written since Marcar().
+    bool Pl011Tocado() const;
 
 private:
     QStringList Lineas(qint64 desde) const;

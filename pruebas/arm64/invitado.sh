@@ -1,0 +1,152 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Cía. Zarvel
+# Builds the arm64 guest in which TQX runs on the Raspberry Pi's UARTs:
+#
+#     sh invitado.sh CARPETA
+#
+# TQX and tqx-agente are built for arm64 from this tree, with Debian's cross
+# compiler: under emulation a native build takes minutes, and this machine
+# may have no binfmt_misc to run arm64 programs at all. In CARPETA it keeps,
+# made again only when this script or the release changes:
+#   - a root of the host's release for building (amd64, with the arm64
+#     architecture added): crossbuild-essential-arm64, Qt for arm64 to link
+#     with and the host's Qt tools to run; made by mmdebstrap, without root
+#     where this user is not root, and unpacked in cruce/;
+#   - the guest's arm64 system, unpacked and never installed, since nothing
+#     of arm64 can run here: Debian's own kernel and modules, busybox, and
+#     TQX's run-time libraries with what they need, in invitado/.
+# Then it builds TQX in compilado/ (incrementally) and writes
+# arranque.cpio, the guest's whole root as its initramfs: that system, less
+# what TQX does not use, the guest's start-up and the two programs. Last, it
+# prints the kernel's and the initramfs's paths.
+set -eu
+PATH="$PATH:/usr/sbin:/sbin"
+carpeta=$1
+fuentes=$(cd "$(dirname "$0")/../.." && pwd)
+aqui="$fuentes/pruebas/arm64"
+mkdir -p "$carpeta"
+carpeta=$(cd "$carpeta" && pwd)
+espejo=http://deb.debian.org/debian
+
+# shellcheck disable=SC1091 # the host's, not this tree's
+suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+[ -n "$suite" ] || {
+    echo "/etc/os-release no nombra la versión de Debian (VERSION_CODENAME)" >&2
+    exit 1
+}
+
+# What the guest runs on: Qt's libraries, the narrow font TQX is drawn
+# with, busybox for its start-up, and the kernel.
+PAQUETES_INVITADO="linux-image-arm64 busybox-static libqt6widgets6 libqt6network6 libqt6test6 fonts-liberation"
+# What the cross build needs: the compiler, CMake, and Qt twice.
+PAQUETES_CRUCE="crossbuild-essential-arm64 cmake make qt6-base-dev:arm64 libxkbcommon-dev:arm64 qt6-base-dev
+    qt6-base-dev-tools"
+
+# As root or as this user mapped to root, with its subordinate IDs.
+mapeo=""
+[ "$(id -u)" -eq 0 ] || mapeo="--map-root-user --map-auto"
+
+clave=$( (cat "$0"; echo "$suite $PAQUETES_INVITADO $PAQUETES_CRUCE") | sha256sum | cut -c 1-16)
+if [ ! -e "$carpeta/listo-$clave" ]; then
+    # What an earlier key left: files of subordinate IDs, which only the
+    # same mapping may remove.
+    unshare $mapeo rm -rf "$carpeta/cruce" "$carpeta/invitado" "$carpeta/compilado"
+    rm -f "$carpeta"/listo-* "$carpeta"/*.tar
+    # shellcheck disable=SC2086
+    if ! mmdebstrap --mode=auto --variant=apt --architectures=amd64,arm64 \
+        --include="$(echo $PAQUETES_CRUCE | tr ' ' ,)" \
+        --customize-hook='rm -rf "$1"/usr/share/doc "$1"/usr/share/man "$1"/usr/share/locale' \
+        "$suite" "$carpeta/cruce.tar" "$espejo" >"$carpeta/cruce.log" 2>&1; then
+        echo "No se pudo armar la raíz de la compilación para arm64; ver $carpeta/cruce.log" >&2
+        exit 1
+    fi
+    # shellcheck disable=SC2086
+    if ! mmdebstrap --mode=auto --variant=extract --architectures=arm64 \
+        --include="$(echo $PAQUETES_INVITADO | tr ' ' ,)" \
+        "$suite" "$carpeta/invitado.tar" "$espejo" >"$carpeta/invitado.log" 2>&1; then
+        echo "No se pudo bajar el sistema arm64 del invitado; ver $carpeta/invitado.log" >&2
+        exit 1
+    fi
+    # Unpacked by this user: what it unpacks is its own, and root inside
+    # the mapping. No device nodes: the build binds the few it needs.
+    mkdir "$carpeta/cruce" "$carpeta/invitado"
+    tar -C "$carpeta/cruce" --exclude='./dev/*' -xf "$carpeta/cruce.tar"
+    tar -C "$carpeta/invitado" --exclude='./dev/*' -xf "$carpeta/invitado.tar"
+    rm -f "$carpeta/cruce.tar" "$carpeta/invitado.tar"
+    : >"$carpeta/listo-$clave"
+fi
+
+# TQX for arm64, from this tree as it is now: bound into the build root,
+# read-only, with the build folder beside it.
+mkdir -p "$carpeta/compilado" "$carpeta/cruce/fuentes" "$carpeta/cruce/compilado"
+# shellcheck disable=SC2016 # expanded by the shell in the namespace
+if ! unshare $mapeo --mount --pid --fork --propagation private sh -euc '
+    r=$1
+    for nodo in null zero urandom; do
+        : >"$r/dev/$nodo"
+        mount --bind "/dev/$nodo" "$r/dev/$nodo"
+    done
+    mount -t proc proc "$r/proc"
+    mount --bind -o ro "$2" "$r/fuentes"
+    mount --bind "$3" "$r/compilado"
+    chroot "$r" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/tmp LC_ALL=C.UTF-8 sh -euc "
+        cmake -S /fuentes -B /compilado -DCMAKE_TOOLCHAIN_FILE=/fuentes/pruebas/arm64/aarch64-linux-gnu.cmake \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTQX_WERROR=ON
+        cmake --build /compilado -j$(nproc) --target tqx tqx-agente"
+' sh "$carpeta/cruce" "$fuentes" "$carpeta/compilado" >"$carpeta/compilacion.log" 2>&1; then
+    tail -n 30 "$carpeta/compilacion.log" >&2
+    echo "TQX no se compiló para arm64; ver $carpeta/compilacion.log" >&2
+    exit 1
+fi
+
+# The kernel's release, and its modules: /lib/modules up to Debian 12,
+# /usr/lib/modules since 13.
+invitado="$carpeta/invitado"
+modulos="$invitado/lib/modules"
+[ -d "$modulos" ] || modulos="$invitado/usr/lib/modules"
+version=$(ls "$modulos")
+nucleo=$(ls "$invitado"/boot/vmlinuz-*)
+[ -e "$modulos/$version/modules.dep" ] || depmod -b "$(dirname "$(dirname "$modulos")")" "$version"
+
+# This run's initramfs: the system less what TQX does not use (the other
+# drivers, Mesa's and LLVM's hundreds of MB: the window is drawn offscreen),
+# with users, the modules of virtio's channels in the order modprobe would
+# load them, the start-up, and TQX.
+arbol=$(mktemp -d)
+trap 'rm -rf "$arbol"' EXIT
+tar -C "$invitado" --exclude=./boot --exclude=./lib/modules --exclude=./usr/lib/modules \
+    --exclude=./usr/share/doc --exclude=./usr/share/man --exclude=./usr/share/locale \
+    --exclude='./usr/lib/aarch64-linux-gnu/libLLVM*' --exclude='./usr/lib/aarch64-linux-gnu/libz3*' \
+    --exclude=./usr/lib/aarch64-linux-gnu/dri --exclude=./usr/lib/aarch64-linux-gnu/gconv -cf - . |
+    tar -C "$arbol" -xf -
+mkdir -p "$arbol/modulos" "$arbol/opt/tqx" "$arbol/dev" "$arbol/proc" "$arbol/sys" "$arbol/tmp" "$arbol/run"
+for modulo in virtio_mmio virtio_console; do
+    modprobe -d "$(dirname "$(dirname "$modulos")")" -S "$version" --show-depends "$modulo" 2>/dev/null ||
+        echo "falta $modulo"
+done | awk '$1 == "falta" { print; next } $1 == "insmod" && !visto[$2]++ { print $2 }' >"$arbol/modulos/lista"
+if grep '^falta ' "$arbol/modulos/lista" >&2; then
+    echo "Faltan módulos en el núcleo arm64 $version" >&2
+    exit 1
+fi
+while read -r ruta; do
+    nombre=$(basename "$ruta")
+    case $nombre in
+    *.ko.xz) xz -dc "$ruta" >"$arbol/modulos/${nombre%.xz}" ;;
+    *.ko.zst) zstd -dcq "$ruta" >"$arbol/modulos/${nombre%.zst}" ;;
+    *) cp "$ruta" "$arbol/modulos/" ;;
+    esac
+    nombre=${nombre%.xz}
+    echo "${nombre%.zst}"
+done <"$arbol/modulos/lista" >"$arbol/modulos/orden"
+rm "$arbol/modulos/lista"
+# The technician is in dialout, as Debian puts serial users.
+printf 'root:x:0:0::/root:/busybox/sh\ntecnico:x:1000:1000::/tmp:/busybox/sh\n' >"$arbol/etc/passwd"
+printf 'root:x:0:\ndialout:x:20:tecnico\ntecnico:x:1000:\n' >"$arbol/etc/group"
+cp "$aqui/init" "$arbol/init"
+chmod 755 "$arbol/init"
+cp "$carpeta/compilado/tqx" "$carpeta/compilado/pruebas/controladores/tqx-agente" "$arbol/opt/tqx/"
+(cd "$arbol" && find . | cpio -o -H newc --quiet) >"$carpeta/arranque.cpio"
+
+echo "$nucleo"
+echo "$carpeta/arranque.cpio"

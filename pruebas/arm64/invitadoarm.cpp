@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Cía. Zarvel
+
+#include "invitadoarm.h"
+#include "../controladores/cable.h"
+
+#include <QFile>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+InvitadoArm::InvitadoArm()
+{
+    EnCrudo(Serie);
+}
+
+InvitadoArm::~InvitadoArm()
+{
+    if (m_qemu.state() != QProcess::NotRunning) {
+        m_qemu.kill();
+        m_qemu.waitForFinished(10000);
+    }
+}
+
+InvitadoArm::Resultado InvitadoArm::Arrancar(const QString &construir, const QString &invitado,
+                                             QString *porque)
+{
+    if (QStandardPaths::findExecutable(u"qemu-system-aarch64"_s).isEmpty()) {
+        *porque = u"no está qemu-system-aarch64 (paquete qemu-system-arm)"_s;
+        return Resultado::SinQemu;
+    }
+    const QString carpeta = m_carpeta.path();
+    QProcess armado;
+    armado.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    armado.start(u"sh"_s, {construir, invitado});
+    if (!armado.waitForFinished(1800000) || armado.exitCode() != 0) {
+        *porque = u"no se pudo armar el invitado arm64"_s;
+        return Resultado::Fallo;
+    }
+    const QStringList rutas
+        = QString::fromLocal8Bit(armado.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const QString nucleo = rutas.value(rutas.size() - 2);
+    const QString arranque = rutas.value(rutas.size() - 1);
+
+    QFile eventos(carpeta + u"/eventos"_s);
+    if (!eventos.open(QIODevice::WriteOnly))
+        qFatal("no se pudo escribir la lista de eventos");
+    eventos.write("pl011_write\n");
+    eventos.close();
+    Eventos = std::make_unique<Traza>(carpeta + u"/traza"_s);
+
+    const QStringList argumentos{u"-nodefaults"_s, u"-no-user-config"_s, u"-machine"_s, u"virt"_s, u"-cpu"_s,
+                                 u"cortex-a57"_s, u"-smp"_s, u"2"_s, u"-m"_s, u"1024"_s, u"-display"_s,
+                                 u"none"_s, u"-no-reboot"_s, u"-kernel"_s, nucleo, u"-initrd"_s, arranque,
+                                 u"-append"_s, u"console=hvc0 quiet panic=-1"_s,
+                                 // The console goes to a file: the PL011 is the port under test.
+                                 u"-device"_s, u"virtio-serial-device"_s, u"-chardev"_s,
+                                 u"file,id=consola,path=%1/consola"_s.arg(carpeta), u"-device"_s,
+                                 u"virtconsole,chardev=consola"_s, u"-chardev"_s,
+                                 u"serial,id=s0,path=%1"_s.arg(Serie.Esclavo()), u"-serial"_s,
+                                 u"chardev:s0"_s, u"-chardev"_s,
+                                 u"socket,id=tecnico,path=%1/tecnico,server=on,wait=off"_s.arg(carpeta),
+                                 u"-device"_s, u"virtserialport,chardev=tecnico,name=tqx.tecnico"_s,
+                                 u"-qmp"_s, u"unix:%1/qmp,server=on,wait=off"_s.arg(carpeta), u"-trace"_s,
+                                 u"events=%1/eventos"_s.arg(carpeta), u"-D"_s, carpeta + u"/traza"_s};
+    m_qemu.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_qemu.start(u"qemu-system-aarch64"_s, argumentos);
+    if (!m_qemu.waitForStarted(10000)) {
+        *porque = u"no se pudo ejecutar qemu-system-aarch64: %1"_s.arg(m_qemu.errorString());
+        return Resultado::SinQemu;
+    }
+    if (!Qmp.Conectar(carpeta + u"/qmp"_s, 20000)) {
+        m_qemu.waitForFinished(1000);
+        *porque = m_qemu.state() == QProcess::NotRunning
+            ? u"QEMU terminó al arrancar, con estado %1"_s.arg(m_qemu.exitCode())
+            : u"QEMU no abrió su monitor"_s;
+        return Resultado::SinQemu;
+    }
+    if (!Tecnico.Conectar(carpeta + u"/tecnico"_s, 5000)) {
+        *porque = u"QEMU no abrió el canal tecnico"_s;
+        return Resultado::Fallo;
+    }
+    // Minutes for a guest emulated on a loaded host; a hung one ends at
+    // ctest's limit.
+    if (!Tecnico.Leer(600000).value(u"listo"_s).toBool()) {
+        QFile consola(carpeta + u"/consola"_s);
+        *porque = u"la ventana no apareció en el invitado arm64; su consola dice:\n%1"_s.arg(
+            QString::fromUtf8(consola.open(QIODevice::ReadOnly) ? consola.readAll() : "(nada)"));
+        return Resultado::Fallo;
+    }
+    return Resultado::Arrancado;
+}

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Cía. Zarvel
+
+#pragma once
+
+#include "../controladores/canal.h"
+#include "../controladores/monitor.h"
+#include "../controladores/traza.h"
+#include "../terminalprueba.h"
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The arm64 guest under QEMU, on its "virt" board, with TQX's window, built
+// for arm64 from this tree, running in it as the technician. Its one PL011
+// UART, ttyAMA0, is wired to a pseudo-terminal that this fixture opened,
+// and to nothing else; the console is a virtio one, to a file.
+class InvitadoArm
+{
+public:
+    // The clock QEMU's virt board gives its PL011 ("apb-pclk" in its
+    // device tree), which the driver divides.
+    static constexpr int kRelojPl011 = 24000000;
+
+    InvitadoArm();
+    ~InvitadoArm();
+    InvitadoArm(const InvitadoArm &) = delete;
+    InvitadoArm &operator=(const InvitadoArm &) = delete;
+
+    enum class Resultado { Arrancado, SinQemu, Fallo };
+    // Builds the guest in `carpeta` with `construir` (its script), boots it
+    // and waits for the window; if not, says why.
+    Resultado Arrancar(const QString &construir, const QString &carpeta, QString *porque);
+
+    TerminalPrueba Serie;
+    Canal Tecnico;
+    Monitor Qmp;
+    std::unique_ptr<Traza> Eventos;
+
+private:
+    QTemporaryDir m_carpeta;
+    QProcess m_qemu;
+};
