@@ -83,8 +83,9 @@ PAQUETES_FUZZ="clang libclang-rt-dev"
 # The real-driver tests boot a Debian guest under QEMU, with a busybox
 # initramfs and an ext2 root that mmdebstrap makes, without root where the
 # user is not (genext2fs and uidmap), and an arm64 one, whose TQX is
-# cross-built in a root that mmdebstrap makes too.
-PAQUETES_MAQUINA="qemu-system-x86 qemu-system-arm mmdebstrap genext2fs uidmap busybox-static cpio e2fsprogs xz-utils zstd kmod"
+# cross-built in a root that mmdebstrap makes too, on QEMU's virt board and
+# on its Raspberry Pi 3 B, whose device tree fdtput mends.
+PAQUETES_MAQUINA="qemu-system-x86 qemu-system-arm device-tree-compiler mmdebstrap genext2fs uidmap busybox-static cpio e2fsprogs xz-utils zstd kmod"
 # The package is also built and tested in a clean root of the other Debian
 # release, made with mmdebstrap.
 PAQUETES_OTRA_VERSION="mmdebstrap zstd"

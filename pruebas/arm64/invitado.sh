@@ -18,8 +18,9 @@
 #     TQX's run-time libraries with what they need, in invitado/.
 # Then it builds TQX in compilado/ (incrementally) and writes
 # arranque.cpio, the guest's whole root as its initramfs: that system, less
-# what TQX does not use, the guest's start-up and the two programs. Last, it
-# prints the kernel's and the initramfs's paths.
+# what TQX does not use, the guest's start-up and the two programs; and
+# raspi3b.dtb, the Raspberry Pi 3 B's device tree for QEMU's raspi3b board.
+# Last, it prints the paths of the kernel, the initramfs and that tree.
 set -eu
 PATH="$PATH:/usr/sbin:/sbin"
 carpeta=$1
@@ -148,5 +149,12 @@ chmod 755 "$arbol/init"
 cp "$carpeta/compilado/tqx" "$carpeta/compilado/pruebas/controladores/tqx-agente" "$arbol/opt/tqx/"
 (cd "$arbol" && find . | cpio -o -H newc --quiet) >"$carpeta/arranque.cpio"
 
+# The Raspberry Pi 3 B's device tree, as Debian ships it, less its
+# Bluetooth: that node makes the PL011 the Bluetooth chip's serdev
+# controller, with no tty, as on a real Pi.
+cp "$(ls "$invitado"/usr/lib/linux-image-*/broadcom/bcm2837-rpi-3-b.dtb)" "$carpeta/raspi3b.dtb"
+fdtput -r "$carpeta/raspi3b.dtb" /soc/serial@7e201000/bluetooth
+
 echo "$nucleo"
 echo "$carpeta/arranque.cpio"
+echo "$carpeta/raspi3b.dtb"

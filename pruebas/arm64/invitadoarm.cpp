@@ -22,7 +22,7 @@ InvitadoArm::~InvitadoArm()
     }
 }
 
-InvitadoArm::Resultado InvitadoArm::Arrancar(const QString &construir, const QString &invitado,
+InvitadoArm::Resultado InvitadoArm::Arrancar(const QString &construir, const QString &invitado, Placa placa,
                                              QString *porque)
 {
     if (QStandardPaths::findExecutable(u"qemu-system-aarch64"_s).isEmpty()) {
@@ -37,10 +37,12 @@ InvitadoArm::Resultado InvitadoArm::Arrancar(const QString &construir, const QSt
         *porque = u"no se pudo armar el invitado arm64"_s;
         return Resultado::Fallo;
     }
+    // The script's last three lines.
     const QStringList rutas
         = QString::fromLocal8Bit(armado.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    const QString nucleo = rutas.value(rutas.size() - 2);
-    const QString arranque = rutas.value(rutas.size() - 1);
+    const QString nucleo = rutas.value(rutas.size() - 3);
+    const QString arranque = rutas.value(rutas.size() - 2);
+    const QString arbol = rutas.value(rutas.size() - 1);
 
     QFile eventos(carpeta + u"/eventos"_s);
     if (!eventos.open(QIODevice::WriteOnly))
@@ -49,20 +51,43 @@ InvitadoArm::Resultado InvitadoArm::Arrancar(const QString &construir, const QSt
     eventos.close();
     Eventos = std::make_unique<Traza>(carpeta + u"/traza"_s);
 
-    const QStringList argumentos{u"-nodefaults"_s, u"-no-user-config"_s, u"-machine"_s, u"virt"_s, u"-cpu"_s,
-                                 u"cortex-a57"_s, u"-smp"_s, u"2"_s, u"-m"_s, u"1024"_s, u"-display"_s,
-                                 u"none"_s, u"-no-reboot"_s, u"-kernel"_s, nucleo, u"-initrd"_s, arranque,
-                                 u"-append"_s, u"console=hvc0 quiet panic=-1"_s,
-                                 // The console goes to a file: the PL011 is the port under test.
-                                 u"-device"_s, u"virtio-serial-device"_s, u"-chardev"_s,
-                                 u"file,id=consola,path=%1/consola"_s.arg(carpeta), u"-device"_s,
-                                 u"virtconsole,chardev=consola"_s, u"-chardev"_s,
-                                 u"serial,id=s0,path=%1"_s.arg(Serie.Esclavo()), u"-serial"_s,
-                                 u"chardev:s0"_s, u"-chardev"_s,
-                                 u"socket,id=tecnico,path=%1/tecnico,server=on,wait=off"_s.arg(carpeta),
-                                 u"-device"_s, u"virtserialport,chardev=tecnico,name=tqx.tecnico"_s,
-                                 u"-qmp"_s, u"unix:%1/qmp,server=on,wait=off"_s.arg(carpeta), u"-trace"_s,
-                                 u"events=%1/eventos"_s.arg(carpeta), u"-D"_s, carpeta + u"/traza"_s};
+    const QString serie = u"serial,id=serie,path=%1"_s.arg(Serie.Esclavo());
+    const QString tecnico = u"socket,id=tecnico,path=%1/tecnico,server=on,wait=off"_s.arg(carpeta);
+    QStringList argumentos{u"-nodefaults"_s,
+                           u"-no-user-config"_s,
+                           u"-display"_s,
+                           u"none"_s,
+                           u"-no-reboot"_s,
+                           u"-kernel"_s,
+                           nucleo,
+                           u"-initrd"_s,
+                           arranque,
+                           u"-chardev"_s,
+                           serie,
+                           u"-chardev"_s,
+                           tecnico,
+                           u"-qmp"_s,
+                           u"unix:%1/qmp,server=on,wait=off"_s.arg(carpeta),
+                           u"-trace"_s,
+                           u"events=%1/eventos"_s.arg(carpeta),
+                           u"-D"_s,
+                           carpeta + u"/traza"_s};
+    if (placa == Placa::Virt) {
+        // The console goes to a file: the PL011 is the port under test.
+        argumentos << u"-machine"_s << u"virt"_s << u"-cpu"_s << u"cortex-a57"_s << u"-smp"_s << u"2"_s
+                   << u"-m"_s << u"1024"_s << u"-append"_s << u"console=hvc0 quiet panic=-1"_s << u"-device"_s
+                   << u"virtio-serial-device"_s << u"-chardev"_s
+                   << u"file,id=consola,path=%1/consola"_s.arg(carpeta) << u"-device"_s
+                   << u"virtconsole,chardev=consola"_s << u"-serial"_s << u"chardev:serie"_s << u"-device"_s
+                   << u"virtserialport,chardev=tecnico,name=tqx.tecnico"_s;
+    } else {
+        // The board's first UART is the PL011, its second the mini UART. The
+        // kernel's console goes to the screen, which nobody sees: its device
+        // tree would give it the mini UART.
+        argumentos << u"-machine"_s << u"raspi3b"_s << u"-dtb"_s << arbol << u"-append"_s
+                   << u"console=tty0 tqx.placa=raspi3b quiet panic=-1"_s << u"-serial"_s
+                   << u"chardev:tecnico"_s << u"-serial"_s << u"chardev:serie"_s;
+    }
     m_qemu.setProcessChannelMode(QProcess::ForwardedChannels);
     m_qemu.start(u"qemu-system-aarch64"_s, argumentos);
     if (!m_qemu.waitForStarted(10000)) {
@@ -84,8 +109,9 @@ InvitadoArm::Resultado InvitadoArm::Arrancar(const QString &construir, const QSt
     // ctest's limit.
     if (!Tecnico.Leer(600000).value(u"listo"_s).toBool()) {
         QFile consola(carpeta + u"/consola"_s);
-        *porque = u"la ventana no apareció en el invitado arm64; su consola dice:\n%1"_s.arg(
-            QString::fromUtf8(consola.open(QIODevice::ReadOnly) ? consola.readAll() : "(nada)"));
+        *porque
+            = u"la ventana no apareció en el invitado arm64; su consola dice:\n%1"_s.arg(QString::fromUtf8(
+                consola.open(QIODevice::ReadOnly) ? consola.readAll() : "(nada, en esta placa)"));
         return Resultado::Fallo;
     }
     return Resultado::Arrancado;

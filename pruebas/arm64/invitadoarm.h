@@ -14,13 +14,18 @@
 
 #include <memory>
 
-// The arm64 guest under QEMU, on its "virt" board, with TQX's window, built
-// for arm64 from this tree, running in it as the technician. Its one PL011
-// UART, ttyAMA0, is wired to a pseudo-terminal that this fixture opened,
-// and to nothing else; the console is a virtio one, to a file.
+// The arm64 guest under QEMU, with TQX's window, built for arm64 from this
+// tree, running in it as the technician. The UART under test is wired to a
+// pseudo-terminal that this fixture opened, Serie, and to nothing else:
+//   - on the "virt" board, its one PL011, ttyAMA0; the console is a virtio
+//     one, to a file, and the window's channel a virtio port;
+//   - on "raspi3b", the Raspberry Pi 3 B, its mini UART, ttyS1; its PL011,
+//     ttyAMA0, is the window's channel, since the board has no virtio.
 class InvitadoArm
 {
 public:
+    enum class Placa { Virt, Raspi3b };
+
     // The clock QEMU's virt board gives its PL011 ("apb-pclk" in its
     // device tree), which the driver divides.
     static constexpr int kRelojPl011 = 24000000;
@@ -32,8 +37,8 @@ public:
 
     enum class Resultado { Arrancado, SinQemu, Fallo };
     // Builds the guest in `carpeta` with `construir` (its script), boots it
-    // and waits for the window; if not, says why.
-    Resultado Arrancar(const QString &construir, const QString &carpeta, QString *porque);
+    // on `placa` and waits for the window; if not, says why.
+    Resultado Arrancar(const QString &construir, const QString &carpeta, Placa placa, QString *porque);
 
     TerminalPrueba Serie;
     Canal Tecnico;

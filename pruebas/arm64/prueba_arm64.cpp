@@ -71,7 +71,7 @@ void PruebaArm64::initTestCase()
 {
     QString porque;
     switch (m_invitado.Arrancar(QStringLiteral(TQX_CONSTRUIR_INVITADO), QStringLiteral(TQX_CARPETA_INVITADO),
-                                &porque)) {
+                                InvitadoArm::Placa::Virt, &porque)) {
     case InvitadoArm::Resultado::Arrancado:
         break;
     case InvitadoArm::Resultado::SinQemu:
@@ -89,11 +89,7 @@ void PruebaArm64::init()
     if (!estado.value(u"configuracion"_s).toBool())
         estado = VolverALasListas(tecnico);
     QVERIFY(estado.value(u"configuracion"_s).toBool());
-    QVERIFY(QTest::qWaitFor(
-        [&tecnico] {
-            return !tecnico.Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 100}}).value(u"soltando"_s).toBool();
-        },
-        30000));
+    QVERIFY(Suelto(tecnico));
     m_invitado.Serie.LeerDisponible();
 }
 

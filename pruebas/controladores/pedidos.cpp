@@ -87,3 +87,12 @@ QJsonObject VolverALasListas(Canal &canal)
     estado.insert(u"todos"_s, QJsonArray::fromStringList(mensajes));
     return estado;
 }
+
+bool Suelto(Canal &canal, int ms)
+{
+    return QTest::qWaitFor(
+        [&canal] {
+            return !canal.Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 100}}).value(u"soltando"_s).toBool();
+        },
+        ms);
+}

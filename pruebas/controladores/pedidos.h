@@ -38,6 +38,10 @@ int ProcesadorEnReposo(Canal &canal, const QJsonObject &primera, QStringList &me
 // waited on for as long as it keeps taking some.
 bool Callado(const std::function<qsizetype()> &pendiente);
 
+// Whether the port that the window last closed has been let go within
+// `ms`: some drivers (pl2303) sleep in close() at low speeds.
+bool Suelto(Canal &canal, int ms = 30000);
+
 // Back to the lists, once what was sent has arrived; "todos" holds every
 // box that came on the way.
 QJsonObject VolverALasListas(Canal &canal);

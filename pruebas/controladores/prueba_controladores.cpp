@@ -165,13 +165,7 @@ void PruebaControladores::init()
         QVERIFY(estado.value(u"configuracion"_s).toBool());
         // The port of the case before let go of: pl2303's close sleeps 2 s
         // at 1200 baud.
-        QVERIFY(QTest::qWaitFor(
-            [canal] {
-                return !canal->Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 100}})
-                            .value(u"soltando"_s)
-                            .toBool();
-            },
-            30000));
+        QVERIFY(Suelto(*canal));
     }
     if (m_ftdiFuera)
         QVERIFY(Reenchufar());
