@@ -12,6 +12,7 @@
 
 // How the line the driver kept differs from the one asked for, in words for
 // the user ("sin paridad en lugar de paridad par"); nothing when it is the
-// same, or its speed is the chip's nearest to the one asked for. No line read back is a difference too.
+// same, its speed within kToleranciaVelocidad of the one asked for. No line
+// read back is a difference too.
 std::optional<QString> DiferenciasDeLinea(const ConfiguracionLinea &pedida,
                                           const std::optional<LineaLeida> &leida);

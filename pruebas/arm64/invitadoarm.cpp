@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QStandardPaths>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -30,19 +31,16 @@ InvitadoArm::Resultado InvitadoArm::Arrancar(const QString &construir, const QSt
         return Resultado::SinQemu;
     }
     const QString carpeta = m_carpeta.path();
-    QProcess armado;
-    armado.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    armado.start(u"sh"_s, {construir, invitado});
-    if (!armado.waitForFinished(1800000) || armado.exitCode() != 0) {
+    const std::optional<QStringList> rutas = ArmarInvitado({construir, invitado}, 1800000);
+    if (!rutas) {
         *porque = u"no se pudo armar el invitado arm64"_s;
         return Resultado::Fallo;
     }
-    // The script's last three lines.
-    const QStringList rutas
-        = QString::fromLocal8Bit(armado.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    const QString nucleo = rutas.value(rutas.size() - 3);
-    const QString arranque = rutas.value(rutas.size() - 2);
-    const QString arbol = rutas.value(rutas.size() - 1);
+    // The script's last four lines.
+    const QString nucleo = rutas->value(rutas->size() - 4);
+    const QString inicial = rutas->value(rutas->size() - 3);
+    const QString arbol = rutas->value(rutas->size() - 2);
+    m_paquete = rutas->value(rutas->size() - 1);
 
     QFile eventos(carpeta + u"/eventos"_s);
     if (!eventos.open(QIODevice::WriteOnly))
@@ -61,7 +59,7 @@ InvitadoArm::Resultado InvitadoArm::Arrancar(const QString &construir, const QSt
                            u"-kernel"_s,
                            nucleo,
                            u"-initrd"_s,
-                           arranque,
+                           inicial,
                            u"-chardev"_s,
                            serie,
                            u"-chardev"_s,
@@ -75,7 +73,7 @@ InvitadoArm::Resultado InvitadoArm::Arrancar(const QString &construir, const QSt
     if (placa == Placa::Virt) {
         // The console goes to a file: the PL011 is the port under test.
         argumentos << u"-machine"_s << u"virt"_s << u"-cpu"_s << u"cortex-a57"_s << u"-smp"_s << u"2"_s
-                   << u"-m"_s << u"1024"_s << u"-append"_s << u"console=hvc0 quiet panic=-1"_s << u"-device"_s
+                   << u"-m"_s << u"2048"_s << u"-append"_s << u"console=hvc0 quiet panic=-1"_s << u"-device"_s
                    << u"virtio-serial-device"_s << u"-chardev"_s
                    << u"file,id=consola,path=%1/consola"_s.arg(carpeta) << u"-device"_s
                    << u"virtconsole,chardev=consola"_s << u"-serial"_s << u"chardev:serie"_s << u"-device"_s
@@ -88,19 +86,10 @@ InvitadoArm::Resultado InvitadoArm::Arrancar(const QString &construir, const QSt
                    << u"console=tty0 tqx.placa=raspi3b quiet panic=-1"_s << u"-serial"_s
                    << u"chardev:tecnico"_s << u"-serial"_s << u"chardev:serie"_s;
     }
-    m_qemu.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_qemu.start(u"qemu-system-aarch64"_s, argumentos);
-    if (!m_qemu.waitForStarted(10000)) {
-        *porque = u"no se pudo ejecutar qemu-system-aarch64: %1"_s.arg(m_qemu.errorString());
-        return Resultado::SinQemu;
-    }
-    if (!Qmp.Conectar(carpeta + u"/qmp"_s, 20000)) {
-        m_qemu.waitForFinished(1000);
-        *porque = m_qemu.state() == QProcess::NotRunning
-            ? u"QEMU terminó al arrancar, con estado %1"_s.arg(m_qemu.exitCode())
-            : u"QEMU no abrió su monitor"_s;
-        return Resultado::SinQemu;
-    }
+    if (const Arranque arranque
+        = IniciarQemu(m_qemu, u"qemu-system-aarch64"_s, argumentos, Qmp, carpeta + u"/qmp"_s, porque);
+        arranque != Arranque::Arrancado)
+        return arranque;
     if (!Tecnico.Conectar(carpeta + u"/tecnico"_s, 5000)) {
         *porque = u"QEMU no abrió el canal tecnico"_s;
         return Resultado::Fallo;
@@ -108,11 +97,23 @@ InvitadoArm::Resultado InvitadoArm::Arrancar(const QString &construir, const QSt
     // Minutes for a guest emulated on a loaded host; a hung one ends at
     // ctest's limit.
     if (!Tecnico.Leer(600000).value(u"listo"_s).toBool()) {
-        QFile consola(carpeta + u"/consola"_s);
-        *porque
-            = u"la ventana no apareció en el invitado arm64; su consola dice:\n%1"_s.arg(QString::fromUtf8(
-                consola.open(QIODevice::ReadOnly) ? consola.readAll() : "(nada, en esta placa)"));
+        *porque = u"la ventana no apareció en el invitado arm64; su consola dice:\n%1"_s.arg(
+            placa == Placa::Virt ? Consola(carpeta + u"/consola"_s) : u"(esta placa no tiene)"_s);
         return Resultado::Fallo;
     }
     return Resultado::Arrancado;
+}
+
+void ArrancarOSaltar(InvitadoArm &invitado, InvitadoArm::Placa placa)
+{
+    QString porque;
+    switch (invitado.Arrancar(QStringLiteral(TQX_CONSTRUIR_INVITADO), QStringLiteral(TQX_CARPETA_INVITADO),
+                              placa, &porque)) {
+    case Arranque::Arrancado:
+        return;
+    case Arranque::SinQemu:
+        QSKIP(qPrintable(u"QEMU no arranca en esta máquina: "_s + porque));
+    case Arranque::Fallo:
+        QFAIL(qPrintable(porque));
+    }
 }

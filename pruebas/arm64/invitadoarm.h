@@ -5,6 +5,7 @@
 
 #include "../controladores/canal.h"
 #include "../controladores/monitor.h"
+#include "../controladores/qemu.h"
 #include "../controladores/traza.h"
 #include "../terminalprueba.h"
 
@@ -35,10 +36,13 @@ public:
     InvitadoArm(const InvitadoArm &) = delete;
     InvitadoArm &operator=(const InvitadoArm &) = delete;
 
-    enum class Resultado { Arrancado, SinQemu, Fallo };
+    using Resultado = Arranque;
     // Builds the guest in `carpeta` with `construir` (its script), boots it
     // on `placa` and waits for the window; if not, says why.
     Resultado Arrancar(const QString &construir, const QString &carpeta, Placa placa, QString *porque);
+
+    // TQX's Debian package for arm64, cross-built, which the guest installed.
+    QString Paquete() const { return m_paquete; }
 
     TerminalPrueba Serie;
     Canal Tecnico;
@@ -48,4 +52,10 @@ public:
 private:
     QTemporaryDir m_carpeta;
     QProcess m_qemu;
+    QString m_paquete;
 };
+
+// For a test's initTestCase, as its last step: boots `invitado` on `placa`
+// from this tree's guest, or skips the test, saying why, where QEMU cannot
+// start here, or fails it.
+void ArrancarOSaltar(InvitadoArm &invitado, InvitadoArm::Placa placa);

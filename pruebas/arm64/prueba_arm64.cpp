@@ -19,7 +19,12 @@
 #include "../controladores/pedidos.h"
 #include "comando/paginaprueba.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <cmath>
@@ -62,6 +67,8 @@ private Q_SLOTS:
     void lineaPl011();
     void paginaDePrueba();
     void equipoQueHabla();
+    void elProgramaConSusTeclas();
+    void elPaqueteParaLintian();
 
 private:
     InvitadoArm m_invitado;
@@ -69,16 +76,7 @@ private:
 
 void PruebaArm64::initTestCase()
 {
-    QString porque;
-    switch (m_invitado.Arrancar(QStringLiteral(TQX_CONSTRUIR_INVITADO), QStringLiteral(TQX_CARPETA_INVITADO),
-                                InvitadoArm::Placa::Virt, &porque)) {
-    case InvitadoArm::Resultado::Arrancado:
-        break;
-    case InvitadoArm::Resultado::SinQemu:
-        QSKIP(qPrintable(u"QEMU no arranca en esta máquina: "_s + porque));
-    case InvitadoArm::Resultado::Fallo:
-        QFAIL(qPrintable(porque));
-    }
+    ArrancarOSaltar(m_invitado, InvitadoArm::Placa::Virt);
 }
 
 // Each case starts at the lists, whatever the one before left.
@@ -143,10 +141,8 @@ void PruebaArm64::lineaPl011()
     traza.Marcar();
     const QJsonObject eleccion = tecnico.Pedir(Elegir(QStringList{u"1"_s} + linea));
     if (!mensaje.isEmpty()) {
-        const QStringList mensajes = Mensajes(eleccion);
-        QCOMPARE(mensajes.size(), 1);
-        QVERIFY2(mensajes[0].contains(mensaje), qPrintable(mensajes[0]));
-        QVERIFY(!eleccion.value(u"abierto"_s).toBool());
+        const QString falta = FaltaEnElRechazo(eleccion, mensaje);
+        QVERIFY2(falta.isEmpty(), qPrintable(falta));
         QVERIFY(!traza.Pl011Tocado());
         return;
     }
@@ -192,26 +188,59 @@ void PruebaArm64::paginaDePrueba()
 // processor.
 void PruebaArm64::equipoQueHabla()
 {
-    Canal &tecnico = m_invitado.Tecnico;
     TerminalPrueba &cable = m_invitado.Serie;
-    const QJsonObject eleccion = tecnico.Pedir(Elegir({u"1"_s, u"9600"_s, u"8"_s, u"Ninguno"_s, u"1"_s}));
-    QVERIFY2(eleccion.value(u"abierto"_s).toBool(), qPrintable(Mensajes(eleccion).join(u'\n')));
-    const QByteArray pesos = QByteArray("ST,GS,+  1.250kg\r\n").repeated(230);
-    cable.Enviar(pesos);
-    const QJsonObject envio = tecnico.Pedir(Enviar(kComando, 20));
-    QVERIFY2(Mensajes(envio).isEmpty(), qPrintable(Mensajes(envio).join(u'\n')));
-    cable.Enviar(pesos);
-    QCOMPARE(cable.Leer(kBytes.size() * 20, 60000).toHex(' '), kBytes.repeated(20).toHex(' '));
-    QVERIFY2(Callado([&cable] { return cable.SinLeer(); }),
-             qPrintable(u"quedan %1 bytes en el cable"_s.arg(cable.SinLeer())));
-    const QJsonObject quieto = tecnico.Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 2000}});
-    QStringList mensajes = Mensajes(quieto);
-    const int procesador = ProcesadorEnReposo(tecnico, quieto, mensajes);
-    QVERIFY2(mensajes.isEmpty(), qPrintable(mensajes.join(u'\n')));
-    QVERIFY(quieto.value(u"abierto"_s).toBool());
-    qInfo("procesador en 2 s con el equipo quieto: %d ms", procesador);
-    QVERIFY2(procesador < 200, qPrintable(u"%1 ms de procesador"_s.arg(procesador)));
-    QVERIFY(VolverALasListas(tecnico).value(u"configuracion"_s).toBool());
+    ProbarEquipoQueHabla(m_invitado.Tecnico, u"1"_s,
+                         {[&cable](const QByteArray &bytes) { cable.Enviar(bytes); },
+                          [&cable](qsizetype cantidad) { return cable.Leer(cantidad, 60000); },
+                          [&cable] { return cable.SinLeer(); }});
+}
+
+// tqx itself, as its Debian package for arm64 installed it, under an X
+// server in the guest, driven only by its keys as a technician would: the
+// line chosen in the lists, a command typed and sent, and its bytes on the
+// PL011 with the line chosen.
+void PruebaArm64::elProgramaConSusTeclas()
+{
+    m_invitado.Eventos->Marcar();
+    // The program runs until the host has read what it sent, or the case failed.
+    const auto terminar = qScopeGuard([this] { m_invitado.Tecnico.Pedir(Orden(u"terminarprograma"_s)); });
+    const QJsonObject respuesta = m_invitado.Tecnico.Pedir(ProgramaConSusTeclas(u"/usr/bin/tqx"_s), 300000);
+    QVERIFY2(Mensajes(respuesta).isEmpty(), qPrintable(Mensajes(respuesta).join(u'\n')));
+    QCOMPARE(m_invitado.Serie.Leer(kBytesDeLasTeclas.size(), 60000).toHex(' '), kBytesDeLasTeclas.toHex(' '));
+    const QString diferencia = Diferencia(m_invitado.Eventos->BytesPl011(InvitadoArm::kRelojPl011),
+                                          kBytesDeLasTeclas, kLineaDeLasTeclas);
+    QVERIFY2(diferencia.isEmpty(), qPrintable(diferencia));
+}
+
+// The package for arm64 as lintian sees it, by the same rules as the
+// amd64 one (pruebas/prueba_paquete.sh): no error, warning or pedantic tag,
+// and no override that no longer matches.
+void PruebaArm64::elPaqueteParaLintian()
+{
+    if (QStandardPaths::findExecutable(u"lintian"_s).isEmpty())
+        QSKIP("no está lintian");
+    QString cambios = m_invitado.Paquete();
+    cambios.replace(u".deb"_s, u".changes"_s);
+    QVERIFY2(QFileInfo::exists(cambios), qPrintable(cambios));
+    // A stable release's lintian does not know the policy the package
+    // follows, sid's.
+    QStringList argumentos{u"-I"_s,
+                           u"--pedantic"_s,
+                           u"--fail-on"_s,
+                           u"error,warning,pedantic"_s,
+                           u"--tag-display-limit"_s,
+                           u"0"_s};
+    QFile version(u"/etc/os-release"_s);
+    if (!version.open(QIODevice::ReadOnly) || !version.readAll().contains("\nVERSION_CODENAME=sid\n"))
+        argumentos << u"--suppress-tags"_s << u"newer-standards-version"_s;
+    QProcess lintian;
+    lintian.setProcessChannelMode(QProcess::MergedChannels);
+    lintian.start(u"lintian"_s, argumentos << cambios);
+    QVERIFY(lintian.waitForFinished(600000));
+    const QString informe = QString::fromUtf8(lintian.readAll());
+    QVERIFY2(lintian.exitCode() == 0, qPrintable(informe));
+    QVERIFY2(!informe.contains(u"unused-override"_s) && !informe.contains(u"mismatched-override"_s),
+             qPrintable(informe));
 }
 
 QTEST_GUILESS_MAIN(PruebaArm64)

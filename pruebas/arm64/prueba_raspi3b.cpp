@@ -38,16 +38,7 @@ private:
 
 void PruebaRaspi3b::initTestCase()
 {
-    QString porque;
-    switch (m_invitado.Arrancar(QStringLiteral(TQX_CONSTRUIR_INVITADO), QStringLiteral(TQX_CARPETA_INVITADO),
-                                InvitadoArm::Placa::Raspi3b, &porque)) {
-    case InvitadoArm::Resultado::Arrancado:
-        break;
-    case InvitadoArm::Resultado::SinQemu:
-        QSKIP(qPrintable(u"QEMU no arranca en esta máquina: "_s + porque));
-    case InvitadoArm::Resultado::Fallo:
-        QFAIL(qPrintable(porque));
-    }
+    ArrancarOSaltar(m_invitado, InvitadoArm::Placa::Raspi3b);
 }
 
 void PruebaRaspi3b::init()
@@ -105,10 +96,8 @@ void PruebaRaspi3b::lineaUartMini()
     TerminalPrueba &cable = m_invitado.Serie;
     const QJsonObject eleccion = tecnico.Pedir(Elegir(QStringList{u"1"_s} + linea));
     if (!mensaje.isEmpty()) {
-        const QStringList mensajes = Mensajes(eleccion);
-        QCOMPARE(mensajes.size(), 1);
-        QVERIFY2(mensajes[0].contains(mensaje), qPrintable(mensajes[0]));
-        QVERIFY(!eleccion.value(u"abierto"_s).toBool());
+        const QString falta = FaltaEnElRechazo(eleccion, mensaje);
+        QVERIFY2(falta.isEmpty(), qPrintable(falta));
         // Never opened, the line was never set: no divisor byte went out.
         QVERIFY(cable.LeerDisponible().isEmpty());
         return;

@@ -139,7 +139,8 @@ private:
         if (orden == u"esperar")
             return Esperar(pedido.value(u"ms"_s).toInt());
         if (orden == u"programa")
-            return Programa(pedido.value(u"pasos"_s).toArray());
+            return Programa(pedido.value(u"ruta"_s).toString(u"/opt/tqx/tqx"_s),
+                            pedido.value(u"pasos"_s).toArray());
         if (orden == u"terminarprograma")
             return TerminarPrograma();
         return {{u"error"_s, u"orden desconocida: %1"_s.arg(orden)}};
@@ -276,13 +277,13 @@ private:
         return {{u"procesadorMs"_s, TiempoProcesador() - antes}};
     }
 
-    // tqx itself, as installed, under an X server of its own, given the
+    // tqx itself, at `ruta`, under an X server of its own, given the
     // user's keys by xdotool: "Tab Down" presses keys, "escribir 27 64"
     // types a text. Each xdotool ends once the server has its keys, and the
     // server gives them to the one window in order, so the steps need no
     // pause between them. The program runs on until «terminarprograma»,
     // which the host sends once it has read what the keys sent.
-    QJsonObject Programa(const QJsonArray &pasos)
+    QJsonObject Programa(const QString &ruta, const QJsonArray &pasos)
     {
         const QString pantalla = u":7"_s;
         m_servidor = std::make_unique<QProcess>();
@@ -294,7 +295,7 @@ private:
         entorno.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         m_programa = std::make_unique<QProcess>();
         m_programa->setProcessEnvironment(entorno);
-        m_programa->start(u"/opt/tqx/tqx"_s, QStringList{});
+        m_programa->start(ruta, QStringList{});
         const auto xdotool = [&entorno](const QStringList &argumentos) {
             QProcess proceso;
             proceso.setProcessEnvironment(entorno);

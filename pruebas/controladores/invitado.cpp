@@ -3,6 +3,7 @@
 
 #include "invitado.h"
 #include "cable.h"
+#include "qemu.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -54,18 +55,15 @@ Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &
                                        const QString &chipFalso, QString *porque)
 {
     const QString carpeta = m_carpeta.path();
-    QProcess armado;
-    armado.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    armado.start(u"sh"_s, {construir, invitado, agente, programa, chipFalso});
-    if (!armado.waitForFinished(900000) || armado.exitCode() != 0) {
+    const std::optional<QStringList> rutas
+        = ArmarInvitado({construir, invitado, agente, programa, chipFalso}, 900000);
+    if (!rutas) {
         *porque = u"no se pudo armar el invitado"_s;
         return Resultado::Fallo;
     }
     // The script's last two lines.
-    const QStringList rutas
-        = QString::fromLocal8Bit(armado.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    const QString nucleo = rutas.value(rutas.size() - 2);
-    const QString raiz = rutas.value(rutas.size() - 1);
+    const QString nucleo = rutas->value(rutas->size() - 2);
+    const QString raiz = rutas->value(rutas->size() - 1);
     const QString arranque = QFileInfo(raiz).absolutePath() + u"/arranque.cpio"_s;
     m_nucleo = QRegularExpression(uR"(linux-image-([^/]*-amd64))"_s).match(nucleo).captured(1);
 
@@ -103,19 +101,10 @@ Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &
                                   u"cp210x"_s, u"pl2303"_s, u"pl2303hx"_s})
         argumentos << u"-chardev"_s << socket(nombre) << u"-device"_s
                    << u"virtserialport,chardev=%1,name=tqx.%1"_s.arg(nombre);
-    m_qemu.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_qemu.start(u"qemu-system-x86_64"_s, argumentos);
-    if (!m_qemu.waitForStarted(10000)) {
-        *porque = u"no se pudo ejecutar qemu-system-x86_64: %1"_s.arg(m_qemu.errorString());
-        return Resultado::SinQemu;
-    }
-    if (!Qmp.Conectar(carpeta + u"/qmp"_s, 20000)) {
-        m_qemu.waitForFinished(1000);
-        *porque = m_qemu.state() == QProcess::NotRunning
-            ? u"QEMU terminó al arrancar, con estado %1"_s.arg(m_qemu.exitCode())
-            : u"QEMU no abrió su monitor"_s;
-        return Resultado::SinQemu;
-    }
+    if (const Arranque arranque
+        = IniciarQemu(m_qemu, u"qemu-system-x86_64"_s, argumentos, Qmp, carpeta + u"/qmp"_s, porque);
+        arranque != Arranque::Arrancado)
+        return arranque;
     const std::pair<Canal *, QString> canales[] = {{&Acm, u"acm"_s},
                                                    {&Usbmon, u"usbmon"_s},
                                                    {&Tecnico, u"tecnico"_s},
@@ -127,10 +116,7 @@ Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &
             return Resultado::Fallo;
         }
     }
-    const auto consola = [&carpeta] {
-        QFile archivo(carpeta + u"/consola"_s);
-        return QString::fromUtf8(archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : "(nada)");
-    };
+    const auto consola = [&carpeta] { return Consola(carpeta + u"/consola"_s); };
     // A booting guest is given minutes: under emulation on a loaded host
     // its start-up is slow, and a hung one ends at ctest's limit.
     const std::pair<AdaptadorFalso *, QString> chips[]

@@ -7,6 +7,7 @@
 #include "adaptadorfalso.h"
 #include "canal.h"
 #include "monitor.h"
+#include "qemu.h"
 #include "traza.h"
 
 #include <QProcess>
@@ -36,7 +37,7 @@ public:
     Invitado(const Invitado &) = delete;
     Invitado &operator=(const Invitado &) = delete;
 
-    enum class Resultado { Arrancado, SinQemu, Fallo };
+    using Resultado = Arranque;
     // Builds the guest in `carpeta` with `construir` (its script), with
     // `agente`, `programa` and `chipFalso` in it, boots it and waits for the
     // fake chips and the three windows; if not, says why.

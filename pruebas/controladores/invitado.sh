@@ -28,6 +28,8 @@ agente=$2
 programa=$3
 chipfalso=$4
 fuentes=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=pruebas/controladores/modulos.sh
+. "$fuentes/modulos.sh"
 mkdir -p "$carpeta"
 carpeta=$(cd "$carpeta" && pwd)
 
@@ -64,7 +66,7 @@ if [ -z "$paquete" ] || [ -z "$(version "$paquete")" ]; then
     exit 1
 fi
 partes=$(apt-cache depends "$paquete" 2>/dev/null | awk '/Depends: linux-(binary|modules)-/ { print $2 }')
-nucleo="$carpeta/nucleo-$paquete-$(version "$paquete")-$( (echo "$MODULOS"; cat "$0") | sha256sum | cut -c 1-8)"
+nucleo="$carpeta/nucleo-$paquete-$(version "$paquete")-$( (echo "$MODULOS"; cat "$0" "$fuentes/modulos.sh") | sha256sum | cut -c 1-8)"
 if [ ! -s "$nucleo/vmlinux" ]; then
     rm -rf "$carpeta"/nucleo-*
     temporal="$nucleo.tmp"
@@ -101,30 +103,8 @@ if [ ! -s "$nucleo/vmlinux" ]; then
     version_nucleo=$(ls "$temporal/deb/lib/modules")
     # The package leaves modules.dep to its installation.
     depmod -b "$temporal/deb" "$version_nucleo"
-    # Each module after the ones it needs, in the order Debian's modprobe
-    # (kmod) would load them; one built into the kernel needs nothing, and
-    # one that is missing is said.
-    mkdir -p "$temporal/modulos"
-    for modulo in $MODULOS; do
-        modprobe -d "$temporal/deb" -S "$version_nucleo" --show-depends "$modulo" \
-            2>/dev/null || echo "falta $modulo"
-    done | awk '$1 == "falta" { print; next } $1 == "insmod" && !visto[$2]++ { print $2 }' >"$temporal/modulos/lista"
-    if grep '^falta ' "$temporal/modulos/lista" >&2; then
-        echo "Faltan módulos en $paquete" >&2
-        exit 1
-    fi
-    # Copied as plain .ko: the guest's busybox insmod reads no compressed one.
-    while read -r ruta; do
-        nombre=$(basename "$ruta")
-        case $nombre in
-        *.ko.xz) xz -dc "$ruta" >"$temporal/modulos/${nombre%.xz}" ;;
-        *.ko.zst) zstd -dcq "$ruta" >"$temporal/modulos/${nombre%.zst}" ;;
-        *) cp "$ruta" "$temporal/modulos/" ;;
-        esac
-        nombre=${nombre%.xz}
-        echo "${nombre%.zst}"
-    done <"$temporal/modulos/lista" >"$temporal/modulos/orden"
-    rm -f "$temporal/modulos/lista"
+    # shellcheck disable=SC2086 # a word a module
+    copiar_modulos "$temporal/deb" "$version_nucleo" "$temporal/modulos" $MODULOS
     rm -rf "$temporal/deb" "$temporal"/*.deb
     mv "$temporal" "$nucleo"
 fi

@@ -11,6 +11,22 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Whether the device's end of the cable takes in all that the device sent:
+// waited on for as long as it keeps taking some, since a loaded host slows
+// the emulated adapter but a stalled one takes nothing for half a minute.
+bool Callado(const std::function<qsizetype()> &pendiente)
+{
+    for (qsizetype antes = pendiente(); antes > 0; antes = pendiente()) {
+        if (!QTest::qWaitFor([&] { return pendiente() < antes; }, 30000))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QStringList Mensajes(const QJsonObject &respuesta)
 {
     if (respuesta.isEmpty())
@@ -52,17 +68,6 @@ int ProcesadorEnReposo(Canal &canal, const QJsonObject &primera, QStringList &me
     return menor;
 }
 
-// A loaded host slows the emulated adapter, but a stalled one takes nothing
-// for half a minute.
-bool Callado(const std::function<qsizetype()> &pendiente)
-{
-    for (qsizetype antes = pendiente(); antes > 0; antes = pendiente()) {
-        if (!QTest::qWaitFor([&] { return pendiente() < antes; }, 30000))
-            return false;
-    }
-    return true;
-}
-
 // Back to the lists, once what was sent has arrived: on a busy host the
 // driver's or the device's tail, and letting go of the device, can outlast
 // the window's first moment; the lists show once they are done.
@@ -95,4 +100,53 @@ bool Suelto(Canal &canal, int ms)
             return !canal.Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 100}}).value(u"soltando"_s).toBool();
         },
         ms);
+}
+
+QJsonObject ProgramaConSusTeclas(const QString &ruta)
+{
+    const QStringList pasos{
+        u"Down"_s,                         // Puerto: 1
+        u"Tab Down Down Down Down Down"_s, // Velocidad: 9600
+        u"Tab Down Down Down Down"_s,      // Bits de datos: 7
+        u"Tab Down"_s,                     // Paridad: Par
+        u"Tab Down Down Down"_s,           // Bits de parada: 2
+        u"Tab space"_s,                    // Aceptar
+        u"escribir 27 64 10"_s,
+        u"Tab space"_s,         // Aceptar
+        u"Tab Tab Tab space"_s, // past Cancelar and Decimal: Enviar
+    };
+    return {{u"orden"_s, u"programa"_s}, {u"ruta"_s, ruta}, {u"pasos"_s, QJsonArray::fromStringList(pasos)}};
+}
+
+void ProbarEquipoQueHabla(Canal &tecnico, const QString &puerto, const Cable &cable)
+{
+    const QJsonObject eleccion = tecnico.Pedir(Elegir({puerto, u"9600"_s, u"8"_s, u"Ninguno"_s, u"1"_s}));
+    QVERIFY2(eleccion.value(u"abierto"_s).toBool(), qPrintable(Mensajes(eleccion).join(u'\n')));
+    const QByteArray pesos = QByteArray("ST,GS,+  1.250kg\r\n").repeated(230);
+    cable.hablar(pesos);
+    const QJsonObject envio = tecnico.Pedir(Enviar(kComando, 20));
+    QVERIFY2(Mensajes(envio).isEmpty(), qPrintable(Mensajes(envio).join(u'\n')));
+    cable.hablar(pesos);
+    QCOMPARE(cable.llegada(kBytes.size() * 20).toHex(' '), kBytes.repeated(20).toHex(' '));
+    // Once the emulated UART or adapter has taken the last frame, the window
+    // has nothing to do.
+    QVERIFY2(Callado(cable.pendiente), qPrintable(u"quedan %1 bytes en el cable"_s.arg(cable.pendiente())));
+    const QJsonObject quieto = tecnico.Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 2000}});
+    QStringList mensajes = Mensajes(quieto);
+    const int procesador = ProcesadorEnReposo(tecnico, quieto, mensajes);
+    QVERIFY2(mensajes.isEmpty(), qPrintable(mensajes.join(u'\n')));
+    QVERIFY(quieto.value(u"abierto"_s).toBool());
+    qInfo("procesador en 2 s con el equipo quieto: %d ms", procesador);
+    QVERIFY2(procesador < 200, qPrintable(u"%1 ms de procesador"_s.arg(procesador)));
+    QVERIFY(VolverALasListas(tecnico).value(u"configuracion"_s).toBool());
+}
+
+QString FaltaEnElRechazo(const QJsonObject &eleccion, const QString &mensaje)
+{
+    const QStringList mensajes = Mensajes(eleccion);
+    if (mensajes.size() != 1 || !mensajes[0].contains(mensaje))
+        return u"se esperaba un mensaje con «%1», y llegaron: %2"_s.arg(mensaje, mensajes.join(u" | "_s));
+    if (eleccion.value(u"abierto"_s).toBool() || !eleccion.value(u"configuracion"_s).toBool())
+        return u"el puerto quedó abierto, o la ventana dejó las listas"_s;
+    return {};
 }

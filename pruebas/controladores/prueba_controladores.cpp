@@ -217,11 +217,8 @@ void PruebaControladores::ProbarLinea(const Familia &familia)
     familia.marcar();
     const QJsonObject eleccion = tecnico.Pedir(Elegir(QStringList{familia.puerto} + linea));
     if (!mensaje.isEmpty()) {
-        const QStringList mensajes = Mensajes(eleccion);
-        QCOMPARE(mensajes.size(), 1);
-        QVERIFY2(mensajes[0].contains(mensaje), qPrintable(mensajes[0]));
-        QVERIFY(eleccion.value(u"configuracion"_s).toBool());
-        QVERIFY(!eleccion.value(u"abierto"_s).toBool());
+        const QString falta = FaltaEnElRechazo(eleccion, mensaje);
+        QVERIFY2(falta.isEmpty(), qPrintable(falta));
         if (antesDeAbrir)
             QVERIFY(!familia.tocado());
         return;
@@ -629,45 +626,23 @@ void PruebaControladores::equipoQueHabla()
     QFETCH(QString, dispositivo);
     QFETCH(QString, falso);
     const QString puerto = falso.isEmpty() ? PuertoDe(dispositivo) : PuertoFalso(falso);
-    std::function<void(const QByteArray &)> hablar;
-    std::function<QByteArray(qsizetype)> llegada;
-    // What the device sent that its end of the cable has not taken in yet.
-    std::function<qsizetype()> pendiente = [] { return qsizetype(0); };
+    Cable cable;
     if (dispositivo == u"/dev/ttyACM0 ") {
-        hablar = [this](const QByteArray &bytes) { m_invitado.Acm.EnviarBytes(bytes); };
-        llegada = [this](qsizetype cantidad) { return m_invitado.Acm.Bytes(cantidad, 60000); };
+        cable.hablar = [this](const QByteArray &bytes) { m_invitado.Acm.EnviarBytes(bytes); };
+        cable.llegada = [this](qsizetype cantidad) { return m_invitado.Acm.Bytes(cantidad, 60000); };
     } else if (!falso.isEmpty()) {
         AdaptadorFalso &chip = Falso(falso);
-        hablar = [&chip](const QByteArray &bytes) {
+        cable.hablar = [&chip](const QByteArray &bytes) {
             QVERIFY(chip.Ordenar(u"hablar "_s + QString::fromLatin1(bytes.toHex())));
         };
-        llegada = [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 60000); };
+        cable.llegada = [&chip](qsizetype cantidad) { return chip.Llegada(cantidad, 60000); };
     } else {
-        TerminalPrueba &cable = dispositivo == u"/dev/ttyS0 " ? m_invitado.Serie0 : m_invitado.Ftdi;
-        hablar = [&cable](const QByteArray &bytes) { cable.Enviar(bytes); };
-        llegada = [&cable](qsizetype cantidad) { return cable.Leer(cantidad, 60000); };
-        pendiente = [&cable] { return cable.SinLeer(); };
+        TerminalPrueba &linea = dispositivo == u"/dev/ttyS0 " ? m_invitado.Serie0 : m_invitado.Ftdi;
+        cable.hablar = [&linea](const QByteArray &bytes) { linea.Enviar(bytes); };
+        cable.llegada = [&linea](qsizetype cantidad) { return linea.Leer(cantidad, 60000); };
+        cable.pendiente = [&linea] { return linea.SinLeer(); };
     }
-    Canal &tecnico = m_invitado.Tecnico;
-    const QJsonObject eleccion = tecnico.Pedir(Elegir({puerto, u"9600"_s, u"8"_s, u"Ninguno"_s, u"1"_s}));
-    QVERIFY2(eleccion.value(u"abierto"_s).toBool(), qPrintable(Mensajes(eleccion).join(u'\n')));
-    const QByteArray pesos = QByteArray("ST,GS,+  1.250kg\r\n").repeated(230);
-    hablar(pesos);
-    const QJsonObject envio = tecnico.Pedir(Enviar(kComando, 20));
-    QVERIFY2(Mensajes(envio).isEmpty(), qPrintable(Mensajes(envio).join(u'\n')));
-    hablar(pesos);
-    QCOMPARE(llegada(kBytes.size() * 20).toHex(' '), kBytes.repeated(20).toHex(' '));
-    // Once the emulated UART or adapter has taken the last frame, the window
-    // has nothing to do.
-    QVERIFY2(Callado(pendiente), qPrintable(u"quedan %1 bytes en el cable"_s.arg(pendiente())));
-    const QJsonObject quieto = tecnico.Pedir({{u"orden"_s, u"esperar"_s}, {u"ms"_s, 2000}});
-    QStringList mensajes = Mensajes(quieto);
-    const int procesador = ProcesadorEnReposo(tecnico, quieto, mensajes);
-    QVERIFY2(mensajes.isEmpty(), qPrintable(mensajes.join(u'\n')));
-    QVERIFY(quieto.value(u"abierto"_s).toBool());
-    qInfo("procesador en 2 s con el equipo quieto: %d ms", procesador);
-    QVERIFY2(procesador < 200, qPrintable(u"%1 ms de procesador"_s.arg(procesador)));
-    QVERIFY(VolverALasListas(tecnico).value(u"configuracion"_s).toBool());
+    ProbarEquipoQueHabla(m_invitado.Tecnico, puerto, cable);
 }
 
 // The adapter pulled out with the port open and idle, while test pages are
@@ -954,27 +929,15 @@ void PruebaControladores::puertoDeOtroPrograma()
 void PruebaControladores::elProgramaConSusTeclas()
 {
     m_invitado.Eventos->Marcar();
-    const QStringList pasos{
-        u"Down"_s,                         // Puerto: 1
-        u"Tab Down Down Down Down Down"_s, // Velocidad: 9600
-        u"Tab Down Down Down Down"_s,      // Bits de datos: 7
-        u"Tab Down"_s,                     // Paridad: Par
-        u"Tab Down Down Down"_s,           // Bits de parada: 2
-        u"Tab space"_s,                    // Aceptar
-        u"escribir 27 64 10"_s,
-        u"Tab space"_s,         // Aceptar
-        u"Tab Tab Tab space"_s, // past Cancelar and Decimal: Enviar
-    };
     // The program runs until the host has read what it sent, or the case failed.
     const auto terminar = qScopeGuard([this] { m_invitado.Tecnico.Pedir(Orden(u"terminarprograma"_s)); });
-    const QJsonObject respuesta = m_invitado.Tecnico.Pedir({{u"orden"_s, u"programa"_s},
-                                                            {u"pasos"_s, QJsonArray::fromStringList(pasos)}},
-                                                           300000);
+    const QJsonObject respuesta = m_invitado.Tecnico.Pedir(ProgramaConSusTeclas(), 300000);
     QVERIFY2(Mensajes(respuesta).isEmpty(), qPrintable(Mensajes(respuesta).join(u'\n')));
-    QCOMPARE(m_invitado.Serie0.Leer(3, 60000).toHex(' '), QByteArray("1b 40 0a"));
+    QCOMPARE(m_invitado.Serie0.Leer(kBytesDeLasTeclas.size(), 60000).toHex(' '),
+             kBytesDeLasTeclas.toHex(' '));
     const std::optional<LineaEmulada> linea = m_invitado.Eventos->Linea16550();
     QVERIFY(linea);
-    QCOMPARE(u"%1 %2"_s.arg(linea->velocidad).arg(linea->Trama()), u"9600 7E2"_s);
+    QCOMPARE(u"%1 %2"_s.arg(linea->velocidad).arg(linea->Trama()), kLineaDeLasTeclas);
 }
 
 QTEST_GUILESS_MAIN(PruebaControladores)
