@@ -9,9 +9,9 @@
 # under QEMU (x86, and arm64 cross-built), and last the Debian package built and tested in a clean root
 # of the other Debian release, and of sid, which is only reported; the
 # build as Debian's packages optimise it (Release, -O3) is only compiled,
-# without a warning. It ends with one line that counts the tests of all
-# eight runs, after the name and run of each test that failed or could not
-# run.
+# without a warning. It ends with one line that counts the test programs
+# and checks of all eight runs, and apart QTest's cases, after the name and
+# run of each test that failed or could not run.
 set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=herramientas/dependencias.sh
@@ -27,10 +27,16 @@ trap 'rm -f "$resumen" "$resumen.otra"' EXIT
 aprobadas=0
 fallidas=0
 omitidas=0
+casos_aprobados=0
+casos_fallidos=0
+casos_omitidos=0
 
-# Adds one build's results to the totals, from ctest's JUnit report: each
-# test program that passed, failed or was skipped, and each case that a
-# passing program skipped inside (QTest's "SKIP" lines), with its reason.
+# Adds one build's results to the totals, from ctest's JUnit report. Test
+# programs and QTest's cases are counted apart, each as what it was: a
+# program passed, failed, or was skipped (ctest's skip, or a QTest program
+# whose initTestCase skipped: none of its cases ran); the cases as QTest's
+# own "Totals" line says, and each skipped case, with its reason, in the
+# summary.
 contar() {
     nombre=$1
     informe=$2
@@ -55,20 +61,29 @@ contar() {
         /<failure/ { estado = "fallida" }
         /<skipped/ { estado = "omitida" }
         /^OMITIDA: / && motivo == "" { motivo = texto(substr($0, 10)) }
+        /^SKIP   : [^ ]*::initTestCase\(\)/ { if (estado == "aprobada") estado = "omitida"; motivo = texto(substr($0, 10)); next }
         /^SKIP   : / { casos = casos "caso " prueba ": " texto(substr($0, 10)) "\n" }
+        /^Totals: [0-9]+ passed, [0-9]+ failed, [0-9]+ skipped/ {
+            split($0, t, /[ ,]+/); print "totales " t[2] " " t[4] " " t[6]
+        }
         /<\/testcase>/ {
             if (estado == "omitida") print "omitida " prueba ": " (motivo == "" ? "sin motivo dado" : motivo)
             else print estado " " prueba
-            if (estado == "aprobada") printf "%s", casos
+            printf "%s", casos
         }' "$informe")
     a=$(printf '%s\n' "$resultados" | grep -c '^aprobada ' || true)
     f=$(printf '%s\n' "$resultados" | grep -c '^fallida ' || true)
-    o=$(printf '%s\n' "$resultados" | grep -c -e '^omitida ' -e '^caso ' || true)
+    o=$(printf '%s\n' "$resultados" | grep -c '^omitida ' || true)
     printf '%s\n' "$resultados" | sed -n "s/^fallida /FALLÓ ($nombre): /p" >>"$resumen"
-    printf '%s\n' "$resultados" | sed -n -e "s/^omitida /OMITIDA ($nombre): /p" -e "s/^caso /OMITIDA ($nombre): /p" >>"$resumen"
+    printf '%s\n' "$resultados" | sed -n -e "s/^omitida /OMITIDA ($nombre): /p" -e "s/^caso /OMITIDA ($nombre, un caso): /p" >>"$resumen"
     aprobadas=$((aprobadas + a))
     fallidas=$((fallidas + f))
     omitidas=$((omitidas + o))
+    totales=$(printf '%s\n' "$resultados" | awk '$1 == "totales" { a += $2; f += $3; o += $4 } END { print a + 0, f + 0, o + 0 }')
+    casos_aprobados=$((casos_aprobados + ${totales%% *}))
+    totales=${totales#* }
+    casos_fallidos=$((casos_fallidos + ${totales%% *}))
+    casos_omitidos=$((casos_omitidos + ${totales#* }))
 }
 
 # Runs the tests of a build that ctest picks with $4..., and counts them;
@@ -196,5 +211,5 @@ echo
 cat "$resumen"
 linea="$aprobadas passed, $fallidas failed"
 [ "$omitidas" -eq 0 ] || linea="$linea, $omitidas skipped"
-echo "Resumen: $linea"
+echo "Resumen: $linea; casos de QTest: $casos_aprobados passed, $casos_fallidos failed, $casos_omitidos skipped"
 [ "$fallidas" -eq 0 ]

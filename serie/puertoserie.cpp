@@ -28,7 +28,7 @@ namespace {
 // How much one wake of the read notifier takes before the event loop gets
 // its turn again: a device that never stops talking may not hold up the
 // window.
-constexpr int LecturasPorAviso = 16;
+constexpr int kLecturasPorAviso = 16;
 
 bool Pasajero(int codigo)
 {
@@ -37,7 +37,7 @@ bool Pasajero(int codigo)
 
 // Where the driver's queue is looked at while a port closes: it says
 // nothing when it empties.
-constexpr int MiradaMs = 10;
+constexpr int kMiradaMs = 10;
 
 // Sends `resto` within `plazo`, waiting here, and then for the driver's
 // queue to empty; drops what is still there when the time is over, and
@@ -59,7 +59,7 @@ qint64 EnviarAqui(const DispositivoAbierto &dispositivo, QByteArray resto, const
     }
     // The driver's queue says nothing when it empties: it is looked at.
     while (resto.isEmpty() && dispositivo.BytesEnSalida() > 0 && !plazo.hasExpired())
-        ::poll(nullptr, 0, MiradaMs);
+        ::poll(nullptr, 0, kMiradaMs);
     const qint64 quedan = resto.size() + qMax(0, dispositivo.BytesEnSalida());
     if (quedan > 0)
         dispositivo.Descartar();
@@ -97,7 +97,7 @@ PuertoSerie::PuertoSerie(FuenteDispositivos fuente, QStringList carpetasBloqueo,
     , m_mirada(new QTimer(this))
     , m_vencimiento(new QTimer(this))
 {
-    m_mirada->setInterval(MiradaMs);
+    m_mirada->setInterval(kMiradaMs);
     connect(m_mirada, &QTimer::timeout, this, &PuertoSerie::Mirar);
     m_vencimiento->setSingleShot(true);
     connect(m_vencimiento, &QTimer::timeout, this, &PuertoSerie::Mirar);
@@ -310,7 +310,7 @@ void PuertoSerie::Leer()
         return;
     }
     char descarte[4096];
-    for (int lectura = 0; lectura < LecturasPorAviso; ++lectura) {
+    for (int lectura = 0; lectura < kLecturasPorAviso; ++lectura) {
         const ssize_t leidos = ::read(m_abierto.Numero(), descarte, sizeof descarte);
         if (leidos > 0 || (leidos < 0 && errno == EINTR))
             continue;

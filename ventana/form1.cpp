@@ -57,9 +57,9 @@ bool IntentarEnPuerto(Operacion operacion)
 // past it, the user is told that it is still closing. By then what was sent
 // has left the UART and the adapter, or was dropped: the kernel's last close
 // has little to wait for.
-constexpr int EsperaSoltarMs = 2000;
+constexpr int kEsperaSoltarMs = 2000;
 // What an ordinary close waits without showing anything.
-constexpr int AntesDelCuadroMs = 200;
+constexpr int kAntesDelCuadroMs = 200;
 
 } // namespace
 
@@ -72,9 +72,9 @@ Form1::Form1(FuenteDispositivos fuente, QStringList carpetasBloqueo, QWidget *pa
     setObjectName(QStringLiteral("Form1"));
     MSComm1->setObjectName(QStringLiteral("MSComm1"));
     m_antesDelCuadro->setSingleShot(true);
-    m_antesDelCuadro->setInterval(AntesDelCuadroMs);
+    m_antesDelCuadro->setInterval(kAntesDelCuadroMs);
     m_esperaSoltar->setSingleShot(true);
-    m_esperaSoltar->setInterval(EsperaSoltarMs);
+    m_esperaSoltar->setInterval(kEsperaSoltarMs);
     // The caption is the window's own text, as «v. 101» is the About box's:
     // neither follows the release's number.
     setWindowTitle(QStringLiteral("TQX 1.1"));
