@@ -12,7 +12,7 @@
 
 namespace {
 
-using Conversion = std::variant<char, FalloComando>;
+using Conversion = std::variant<char, Falla>;
 
 QString Citado(const QString &token)
 {
@@ -20,15 +20,15 @@ QString Citado(const QString &token)
 }
 
 // One wording for each kind of failure, whichever format raised it.
-FalloComando Desbordamiento(const QString &token)
+Falla Desbordamiento(const QString &token)
 {
-    return {TipoFallo::Desbordamiento,
+    return {TipoFalla::Desbordamiento,
             QStringLiteral("Desbordamiento: %1 es demasiado grande para un byte.").arg(Citado(token))};
 }
 
-FalloComando ArgumentoInvalido(const QString &token, const QString &rango)
+Falla ArgumentoInvalido(const QString &token, const QString &rango)
 {
-    return {TipoFallo::ArgumentoInvalido,
+    return {TipoFalla::ArgumentoInvalido,
             QStringLiteral("Argumento no válido: %1 no es un byte (%2).").arg(Citado(token), rango)};
 }
 
@@ -52,11 +52,11 @@ Conversion ConvertirDecimal(const QString &token, const QLocale &locale)
         return Desbordamiento(token);
     if (!correcto || !std::isfinite(valor)) {
         if (token.isEmpty())
-            return FalloComando{TipoFallo::NoEsNumero,
-                                QStringLiteral("No coinciden los tipos: hay un valor vacío "
-                                               "(un espacio al comienzo o dos espacios seguidos).")};
-        return FalloComando{TipoFallo::NoEsNumero,
-                            QStringLiteral("No coinciden los tipos: %1 no es un número.").arg(Citado(token))};
+            return Falla{TipoFalla::NoEsNumero,
+                         QStringLiteral("No coinciden los tipos: hay un valor vacío "
+                                        "(un espacio al comienzo o dos espacios seguidos).")};
+        return Falla{TipoFalla::NoEsNumero,
+                     QStringLiteral("No coinciden los tipos: %1 no es un número.").arg(Citado(token))};
     }
     // Halves go to the even neighbour, as the default rounding mode does.
     const double entero = std::nearbyint(valor);
@@ -109,10 +109,10 @@ ResultadoComando CodificarTexto(const QString &tecleado)
     // character without a byte stops it instead of becoming "?".
     std::variant<QByteArray, QString> conversion = PaginaCodigos::CodificarExacto(texto);
     if (auto *caracter = std::get_if<QString>(&conversion))
-        return FalloComando{TipoFallo::CaracterInvalido,
-                            QStringLiteral("El carácter %1 no se puede enviar: no tiene código en la "
-                                           "página de códigos Windows-1252.")
-                                .arg(Citado(*caracter))};
+        return Falla{TipoFalla::CaracterInvalido,
+                     QStringLiteral("El carácter %1 no se puede enviar: no tiene código en la "
+                                    "página de códigos Windows-1252.")
+                         .arg(Citado(*caracter))};
     return std::get<QByteArray>(std::move(conversion));
 }
 
@@ -121,10 +121,10 @@ ResultadoComando CodificarTokens(const QString &texto, Convertir convertir)
 {
     QByteArray bytes;
     QString token;
-    const auto agregar = [&]() -> std::optional<FalloComando> {
+    const auto agregar = [&]() -> std::optional<Falla> {
         Conversion conversion = convertir(token);
         token.clear();
-        if (auto *fallo = std::get_if<FalloComando>(&conversion))
+        if (auto *fallo = std::get_if<Falla>(&conversion))
             return std::move(*fallo);
         bytes.append(std::get<char>(conversion));
         return std::nullopt;
@@ -137,11 +137,11 @@ ResultadoComando CodificarTokens(const QString &texto, Convertir convertir)
             token.append(c);
             continue;
         }
-        if (std::optional<FalloComando> fallo = agregar())
+        if (std::optional<Falla> fallo = agregar())
             return std::move(*fallo);
     }
     if (!token.isEmpty()) {
-        if (std::optional<FalloComando> fallo = agregar())
+        if (std::optional<Falla> fallo = agregar())
             return std::move(*fallo);
     }
     return bytes;

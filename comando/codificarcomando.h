@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "comun/falla.h"
+
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
@@ -11,28 +13,14 @@
 
 enum class ModoComando { Decimal, Hexadecimal, Texto };
 
-enum class TipoFallo {
-    NoEsNumero,        // the token is no number at all
-    Desbordamiento,    // beyond a signed 16-bit value in decimal, beyond FFFF in
-                       // hexadecimal
-    ArgumentoInvalido, // a number within those, but no byte (not 0-255, 00-FF)
-    CaracterInvalido,  // Texto: a character the code page has no byte for
-};
-
 // Nothing was typed: nothing changes.
 struct Vacio {
 };
 
-// Why the text gives no command: a kind and a description, in Spanish, for
-// the user.
-struct FalloComando {
-    TipoFallo tipo;
-    QString descripcion;
-};
-
 // The outcome of one call: nothing typed, the bytes of the new pending
-// command, or a failure.
-using ResultadoComando = std::variant<Vacio, QByteArray, FalloComando>;
+// command, or why the text gives none (NoEsNumero, Desbordamiento,
+// ArgumentoInvalido or CaracterInvalido).
+using ResultadoComando = std::variant<Vacio, QByteArray, Falla>;
 
 // Turns the typed text into the bytes of the command. Decimal tokens are read
 // as numbers of `locale`; the program passes the system's.

@@ -112,9 +112,9 @@ void PruebaApertura::configuracionQueElPuertoNoToma_data()
     // A pseudo-terminal always keeps 8 data bits and no parity, as a driver
     // that cannot do the framing asked for would.
     QTest::addColumn<QString>("settings");
-    QTest::addColumn<TipoError>("tipo");
+    QTest::addColumn<TipoFalla>("tipo");
     QTest::addColumn<QString>("motivo");
-    using enum TipoError;
+    using enum TipoFalla;
     QTest::newRow("paridad par") << "9600, e, 8, 1" << LineaRechazada
                                  << "sin paridad en lugar de paridad par";
     QTest::newRow("paridad impar") << "9600, o, 8, 1" << LineaRechazada
@@ -130,7 +130,7 @@ void PruebaApertura::configuracionQueElPuertoNoToma_data()
 void PruebaApertura::configuracionQueElPuertoNoToma()
 {
     QFETCH(QString, settings);
-    QFETCH(TipoError, tipo);
+    QFETCH(TipoFalla, tipo);
     QFETCH(QString, motivo);
     TerminalPrueba terminal;
     auto puerto = Preparado(terminal, settings);
@@ -139,7 +139,7 @@ void PruebaApertura::configuracionQueElPuertoNoToma()
     QCOMPARE(falla->Tipo(), tipo);
     QVERIFY2(falla->Descripcion().contains(motivo), qPrintable(falla->Descripcion()));
     QVERIFY(!puerto->Abierto());
-    QVERIFY_FALLA(puerto->Escribir("x"), TipoError::NoAbierto);
+    QVERIFY_FALLA(puerto->Escribir("x"), TipoFalla::NoAbierto);
 
     // The same object opens again once the settings are ones it can take,
     // and nothing went to the line before.
@@ -191,7 +191,7 @@ void PruebaApertura::rechazadaAntesDeAbrir()
     PuertoSerie puerto(Fuente({Dispositivo(QStringLiteral("/nodo/ttyX0"), controlador)}), {bloqueos.path()});
     puerto.FijarConfiguracion(settings);
     puerto.FijarPuerto(1);
-    QVERIFY_FALLA(puerto.Abrir(), TipoError::LineaNoAdmitida);
+    QVERIFY_FALLA(puerto.Abrir(), TipoFalla::LineaNoAdmitida);
     QVERIFY(!puerto.Abierto());
     QVERIFY(QDir(bloqueos.path()).isEmpty());
 }
@@ -225,7 +225,7 @@ void PruebaApertura::lineaQueElControladorNoDeja()
     auto puerto = Preparado(terminal, settings, controlador);
     const std::optional<ErrorPuerto> falla = FallaDe([&] { puerto->Abrir(); });
     QVERIFY(falla);
-    QCOMPARE(falla->Tipo(), TipoError::LineaRechazada);
+    QCOMPARE(falla->Tipo(), TipoFalla::LineaRechazada);
     QVERIFY2(falla->Descripcion().contains(dice), qPrintable(falla->Descripcion()));
     QVERIFY(!puerto->Abierto());
 }
@@ -236,13 +236,13 @@ void PruebaApertura::puertoInexistente()
     QList<DispositivoSerie> sistema{Dispositivo(QStringLiteral("/nodo/ttyS0"))};
     const QTemporaryDir bloqueos;
     PuertoSerie puerto([&sistema] { return sistema; }, {bloqueos.path()});
-    QVERIFY_FALLA(puerto.FijarPuerto(2), TipoError::NoExiste);
+    QVERIFY_FALLA(puerto.FijarPuerto(2), TipoFalla::NoExiste);
     puerto.FijarPuerto(1);
     sistema.clear();
-    QVERIFY_FALLA(puerto.FijarPuerto(1), TipoError::NoExiste);
+    QVERIFY_FALLA(puerto.FijarPuerto(1), TipoFalla::NoExiste);
     // The device went between the choice and the open.
     puerto.FijarConfiguracion(QStringLiteral("9600, n, 8, 1"));
-    QVERIFY_FALLA(puerto.Abrir(), TipoError::NoExiste);
+    QVERIFY_FALLA(puerto.Abrir(), TipoFalla::NoExiste);
     QVERIFY(QDir(bloqueos.path()).isEmpty());
 }
 
@@ -255,7 +255,7 @@ void PruebaApertura::sinPermiso()
     auto puerto = Preparado(terminal);
     const std::optional<ErrorPuerto> falla = FallaDe([&] { puerto->Abrir(); });
     QVERIFY(falla);
-    QCOMPARE(falla->Tipo(), TipoError::SinPermiso);
+    QCOMPARE(falla->Tipo(), TipoFalla::SinPermiso);
     // The group that the user must join, as the system names it.
     QVERIFY2(falla->Descripcion().contains(u"grupo «%1»"_s.arg(QFileInfo(terminal.Esclavo()).group())),
              qPrintable(falla->Descripcion()));
@@ -265,10 +265,10 @@ void PruebaApertura::escribirSinAbrir()
 {
     const QTemporaryDir bloqueos;
     PuertoSerie puerto(Fuente({}), {bloqueos.path()});
-    QVERIFY_FALLA(puerto.Escribir("x"), TipoError::NoAbierto);
+    QVERIFY_FALLA(puerto.Escribir("x"), TipoFalla::NoAbierto);
     puerto.Cerrar(); // closing a closed port is no error
-    QVERIFY_FALLA(puerto.Abrir(), TipoError::NoPreparado);
-    QVERIFY_FALLA(puerto.FijarConfiguracion(QStringLiteral("9600, n, 8")), TipoError::ConfiguracionInvalida);
+    QVERIFY_FALLA(puerto.Abrir(), TipoFalla::NoPreparado);
+    QVERIFY_FALLA(puerto.FijarConfiguracion(QStringLiteral("9600, n, 8")), TipoFalla::ConfiguracionInvalida);
 }
 
 void PruebaApertura::registroParaUnInforme()

@@ -76,7 +76,7 @@ void PruebaBloqueo::quienPuedeBorrarUnBloqueo()
     const std::optional<Falla> rechazo = RechazoPorBloqueo(bloqueos, archivo, QStringLiteral("1"));
     QCOMPARE(!rechazo, borrable);
     if (rechazo) {
-        QCOMPARE(rechazo->tipo, TipoError::Bloqueado);
+        QCOMPARE(rechazo->tipo, TipoFalla::Bloqueado);
         QVERIFY2(rechazo->descripcion.contains(QStringLiteral("«sudo rm %1»").arg(archivo)),
                  qPrintable(rechazo->descripcion));
     }
@@ -111,7 +111,7 @@ void PruebaBloqueo::bloqueoQueSobro()
                             QStringLiteral("2 (/nodo/ttyUSB0)"));
     QCOMPARE(rechazo.has_value(), rechaza);
     if (rechaza)
-        QCOMPARE(rechazo->tipo, TipoError::Bloqueado);
+        QCOMPARE(rechazo->tipo, TipoFalla::Bloqueado);
 }
 
 QTEST_GUILESS_MAIN(PruebaBloqueo)

@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(ModoComando)
-Q_DECLARE_METATYPE(TipoFallo)
+Q_DECLARE_METATYPE(TipoFalla)
 
 class PruebaCodificarComando : public QObject
 {
@@ -106,13 +106,13 @@ void PruebaCodificarComando::fallos_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<ModoComando>("modo");
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<TipoFallo>("tipo");
+    QTest::addColumn<TipoFalla>("tipo");
 
     const auto D = ModoComando::Decimal;
     const auto H = ModoComando::Hexadecimal;
-    const auto NoNumero = TipoFallo::NoEsNumero;
-    const auto Desborde = TipoFallo::Desbordamiento;
-    const auto Invalido = TipoFallo::ArgumentoInvalido;
+    const auto NoNumero = TipoFalla::NoEsNumero;
+    const auto Desborde = TipoFalla::Desbordamiento;
+    const auto Invalido = TipoFalla::ArgumentoInvalido;
 
     QTest::newRow("dec espacio inicial") << " 65" << D << C << NoNumero;
     QTest::newRow("dec dos espacios") << "65  66" << D << C << NoNumero;
@@ -154,12 +154,12 @@ void PruebaCodificarComando::fallos_data()
     QTest::newRow("hex ceros y 100") << "000000000100" << H << C << Invalido;
     QTest::newRow("hex primero bueno luego malo") << "41 100" << H << C << Invalido;
 
-    QTest::newRow("texto ideograma") << u"a日b"_s << ModoComando::Texto << C << TipoFallo::CaracterInvalido;
+    QTest::newRow("texto ideograma") << u"a日b"_s << ModoComando::Texto << C << TipoFalla::CaracterInvalido;
     QTest::newRow("texto emoji") << u"hola \U0001F600"_s << ModoComando::Texto << C
-                                 << TipoFallo::CaracterInvalido;
+                                 << TipoFalla::CaracterInvalido;
     // No character of the code page is a "q" with an accent.
     QTest::newRow("texto acento sin forma compuesta")
-        << u"q\u0301"_s << ModoComando::Texto << C << TipoFallo::CaracterInvalido;
+        << u"q\u0301"_s << ModoComando::Texto << C << TipoFalla::CaracterInvalido;
 }
 
 void PruebaCodificarComando::fallos()
@@ -167,10 +167,10 @@ void PruebaCodificarComando::fallos()
     QFETCH(QString, texto);
     QFETCH(ModoComando, modo);
     QFETCH(QLocale, locale);
-    QFETCH(TipoFallo, tipo);
+    QFETCH(TipoFalla, tipo);
 
     const ResultadoComando resultado = CodificarComando(texto, modo, locale);
-    const auto *fallo = std::get_if<FalloComando>(&resultado);
+    const auto *fallo = std::get_if<Falla>(&resultado);
     QVERIFY(fallo);
     QCOMPARE(fallo->tipo, tipo);
     QVERIFY(!fallo->descripcion.isEmpty());
@@ -197,7 +197,7 @@ void PruebaCodificarComando::falloNombraElToken()
     // three kinds apart.
     const auto descripcion = [](const QString &texto, ModoComando modo) {
         const ResultadoComando resultado = CodificarComando(texto, modo, C);
-        const auto *fallo = std::get_if<FalloComando>(&resultado);
+        const auto *fallo = std::get_if<Falla>(&resultado);
         return fallo ? fallo->descripcion : QString();
     };
     QVERIFY(descripcion("65 12abc", ModoComando::Decimal).contains("12abc"));

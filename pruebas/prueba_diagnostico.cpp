@@ -26,8 +26,8 @@ void PruebaDiagnostico::diagnosticoDeApertura_data()
     // What the system said of the open, and of the path: no device needed.
     QTest::addColumn<int>("codigo");
     QTest::addColumn<bool>("sinPermiso");
-    QTest::addColumn<TipoError>("tipo");
-    using enum TipoError;
+    QTest::addColumn<TipoFalla>("tipo");
+    using enum TipoFalla;
     QTest::newRow("no existe") << ENOENT << false << NoExiste;
     QTest::newRow("desenchufado") << ENXIO << false << NoExiste;
     QTest::newRow("sin permiso") << EACCES << true << SinPermiso;
@@ -42,7 +42,7 @@ void PruebaDiagnostico::diagnosticoDeApertura()
 {
     QFETCH(int, codigo);
     QFETCH(bool, sinPermiso);
-    QFETCH(TipoError, tipo);
+    QFETCH(TipoFalla, tipo);
     EstadoRuta ruta;
     ruta.sinPermiso = sinPermiso;
     ruta.grupo = QStringLiteral("dialout");

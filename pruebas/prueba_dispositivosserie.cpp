@@ -228,7 +228,7 @@ void PruebaDispositivosSerie::bitsDeParada()
         return;
     }
     QVERIFY(motivo);
-    QCOMPARE(motivo->tipo, TipoError::LineaNoAdmitida);
+    QCOMPARE(motivo->tipo, TipoFalla::LineaNoAdmitida);
     QVERIFY2(motivo->descripcion.contains(rechazo), qPrintable(motivo->descripcion));
 }
 

@@ -85,7 +85,7 @@ void PruebaEquipo::equipoQueHabla()
         terminal.Enviar(habla.rafaga);
         // The port reads from the event loop, and writes meanwhile.
         QCoreApplication::processEvents();
-        QVERIFY2(puerto->Abierto(), qPrintable(perdido.value(0).value(0).toString()));
+        QVERIFY2(puerto->Abierto(), qPrintable(perdido.value(0).value(0).value<Falla>().descripcion));
         puerto->Escribir(Comando(i));
         enviado += Comando(i);
     }
@@ -172,7 +172,9 @@ void PruebaEquipo::dispositivoDesaparece()
     Desenchufar(terminal, *puerto, perdido);
     if (QTest::currentTestFailed())
         return;
-    const QString descripcion = perdido.at(0).at(0).toString();
+    const Falla falla = perdido.at(0).at(0).value<Falla>();
+    QCOMPARE(falla.tipo, TipoFalla::Perdido);
+    const QString descripcion = falla.descripcion;
     QVERIFY2(descripcion.startsWith(u"Se perdió la conexión con el puerto 1"_s), qPrintable(descripcion));
     QCOMPARE(descripcion.endsWith(u" No se enviaron 100 bytes."_s), escribiendo);
 

@@ -52,14 +52,14 @@ Bloqueo BloqueoDe(Bloqueo::Tipo tipo)
 
 Falla PorBloqueo(const Bloqueo &bloqueo)
 {
-    return RechazoPorBloqueo({bloqueo}, kArchivo, kPuerto).value_or(Falla{TipoError::Sistema, u"ninguna"_s});
+    return RechazoPorBloqueo({bloqueo}, kArchivo, kPuerto).value_or(Falla{TipoFalla::Sistema, u"ninguna"_s});
 }
 
 template <typename Regla>
 Falla PorRegla(Regla regla, const QString &settings, const QString &controlador)
 {
     return regla(LeerSettings(settings), controlador, kPuerto)
-        .value_or(Falla{TipoError::Sistema, u"ninguna"_s});
+        .value_or(Falla{TipoFalla::Sistema, u"ninguna"_s});
 }
 
 Falla DeLeerSettings(const QString &texto)
@@ -69,7 +69,7 @@ Falla DeLeerSettings(const QString &texto)
     } catch (const ErrorPuerto &error) {
         return {error.Tipo(), error.Descripcion()};
     }
-    return {TipoError::Sistema, u"ninguna"_s};
+    return {TipoFalla::Sistema, u"ninguna"_s};
 }
 
 } // namespace
@@ -77,10 +77,10 @@ Falla DeLeerSettings(const QString &texto)
 void PruebaFallas::cadaTexto_data()
 {
     QTest::addColumn<HacerFalla>("hacer");
-    QTest::addColumn<TipoError>("tipo");
+    QTest::addColumn<TipoFalla>("tipo");
     QTest::addColumn<QString>("texto");
-    using enum TipoError;
-    const auto fila = [](const char *nombre, HacerFalla hacer, TipoError tipo, const QString &texto) {
+    using enum TipoFalla;
+    const auto fila = [](const char *nombre, HacerFalla hacer, TipoFalla tipo, const QString &texto) {
         QTest::newRow(nombre) << std::move(hacer) << tipo << texto;
     };
 
@@ -209,13 +209,13 @@ void PruebaFallas::cadaTexto_data()
         "intentar."_s);
     fila(
         "carpeta de bloqueos llena", [] { return ::SinBloqueo(ENOSPC, kArchivo, kPuerto); },
-        TipoError::SinBloqueo,
+        TipoFalla::SinBloqueo,
         u"TQX no pudo crear el archivo de bloqueo /run/lock/LCK..ttyUSB0 del puerto 2 (/nodo/ttyUSB0): la "
         "carpeta está llena. Ningún programa tiene el puerto por eso; libere lugar en la carpeta y vuelva "
         "a intentar."_s);
     fila(
         "carpeta de bloqueos que no se puede escribir", [] { return ::SinBloqueo(EROFS, kArchivo, kPuerto); },
-        TipoError::SinBloqueo,
+        TipoFalla::SinBloqueo,
         u"TQX no pudo crear el archivo de bloqueo /run/lock/LCK..ttyUSB0 del puerto 2 (/nodo/ttyUSB0): "_s
             + DelSistema(EROFS));
 
@@ -231,7 +231,7 @@ void PruebaFallas::cadaTexto_data()
         u"El puerto 2 (/nodo/ttyUSB0) no aceptó la configuración «9600, e, 7, 1»: sin paridad en lugar de "
         "paridad par. TQX no envía con otra configuración que la elegida."_s);
     // Using and closing the port.
-    fila("no abierto", ::NoAbierto, TipoError::NoAbierto, u"El puerto no está abierto."_s);
+    fila("no abierto", ::NoAbierto, TipoFalla::NoAbierto, u"El puerto no está abierto."_s);
     fila(
         "conexión perdida", [] { return ConexionPerdida(kPuerto, 0); }, Perdido,
         u"Se perdió la conexión con el puerto 2 (/nodo/ttyUSB0): el dispositivo ya no responde (¿se "
@@ -253,7 +253,7 @@ void PruebaFallas::cadaTexto_data()
 void PruebaFallas::cadaTexto()
 {
     QFETCH(HacerFalla, hacer);
-    QFETCH(TipoError, tipo);
+    QFETCH(TipoFalla, tipo);
     QFETCH(QString, texto);
     const Falla falla = hacer();
     QCOMPARE(falla.descripcion, texto);

@@ -169,7 +169,7 @@ void PruebaOcupado::bloqueoDeOtroPrograma()
 
     if (vivo) {
         QVERIFY(falla);
-        QCOMPARE(falla->Tipo(), TipoError::EnUso);
+        QCOMPARE(falla->Tipo(), TipoFalla::EnUso);
         // The process that has it, for the user to find.
         QVERIFY2(falla->Descripcion().contains(u"(proceso %1)"_s.arg(otro.Pid())),
                  qPrintable(falla->Descripcion()));
@@ -227,7 +227,7 @@ void PruebaOcupado::otroProgramaTieneElPuerto()
     auto puerto = Preparado(terminal, QStringLiteral("1200, e, 7, 2"));
     const std::optional<ErrorPuerto> falla = FallaDe([&] { puerto->Abrir(); });
     QVERIFY(falla);
-    QCOMPARE(falla->Tipo(), TipoError::EnUso);
+    QCOMPARE(falla->Tipo(), TipoFalla::EnUso);
     QVERIFY(!puerto->Abierto());
     QCOMPARE(terminal.LineaCompleta(), antes);
     // Its exclusive use is its own: still there.
@@ -347,7 +347,7 @@ void PruebaOcupado::loQueNoEsUnBloqueoComun()
         .replace(u"{padre}"_s,
                  u"proceso %1, %2"_s.arg(::getpid()).arg(QString::fromLocal8Bit(propio.readAll().trimmed())));
     QVERIFY(falla);
-    QCOMPARE(falla->Tipo(), TipoError::Bloqueado);
+    QCOMPARE(falla->Tipo(), TipoFalla::Bloqueado);
     QVERIFY2(falla->Descripcion().contains(esperado), qPrintable(falla->Descripcion() + u" / "_s + esperado));
     QVERIFY(!puerto.Abierto());
     char evento[sizeof(inotify_event) + NAME_MAX + 1];
@@ -406,7 +406,7 @@ void PruebaOcupado::bloqueoAMedioHacerOPropio()
         return;
     }
     QVERIFY(falla);
-    QCOMPARE(falla->Tipo(), TipoError::EnUso);
+    QCOMPARE(falla->Tipo(), TipoFalla::EnUso);
     QVERIFY(!puerto.Abierto());
     struct stat despues = {};
     QCOMPARE(::lstat(QFile::encodeName(archivo).constData(), &despues), 0);
@@ -512,7 +512,7 @@ void PruebaOcupado::bloqueoIlegible()
     puerto.FijarPuerto(1);
     const std::optional<ErrorPuerto> falla = FallaDe([&] { puerto.Abrir(); });
     QVERIFY(falla);
-    QCOMPARE(falla->Tipo(), TipoError::Bloqueado);
+    QCOMPARE(falla->Tipo(), TipoFalla::Bloqueado);
     QVERIFY2(falla->Descripcion().contains(u"que este usuario no puede leer"_s),
              qPrintable(falla->Descripcion()));
     QVERIFY(!puerto.Abierto());
@@ -568,7 +568,7 @@ void PruebaOcupado::otroTqx()
     primero.Abrir();
     const std::optional<ErrorPuerto> falla = FallaDe([&] { segundo.Abrir(); });
     QVERIFY(falla);
-    QCOMPARE(falla->Tipo(), TipoError::EnUso);
+    QCOMPARE(falla->Tipo(), TipoFalla::EnUso);
     QVERIFY2(falla->Descripcion().contains(u"(proceso %1)"_s.arg(::getpid())),
              qPrintable(falla->Descripcion()));
     QVERIFY(!segundo.Abierto());

@@ -90,11 +90,11 @@ void PruebaParametrosSerie::validarParametros()
     QFETCH(QString, mensaje);
     QFETCH(QString, titulo);
 
-    const std::optional<Aviso> aviso = FaltaElegir(parametros);
-    QCOMPARE(!aviso, valido);
-    const std::optional<Aviso> esperado
-        = valido ? std::nullopt : std::optional<Aviso>(Aviso{mensaje, titulo});
-    QCOMPARE(aviso, esperado);
+    const std::optional<Falla> falla = FaltaElegir(parametros);
+    QCOMPARE(!falla, valido);
+    const std::optional<Falla> esperado
+        = valido ? std::nullopt : std::optional<Falla>(Falla{TipoFalla::SinElegir, mensaje, titulo});
+    QCOMPARE(falla, esperado);
 }
 
 void PruebaParametrosSerie::elegirItem_data()
@@ -131,11 +131,12 @@ void PruebaParametrosSerie::elegirItem()
     QFETCH(QString, mensaje);
 
     ParametrosSerie parametros;
-    const std::optional<Aviso> aviso = GuardarItem(parametros, lista, static_cast<qint16>(posicion));
+    const std::optional<Falla> falla = GuardarItem(parametros, lista, static_cast<qint16>(posicion));
     QCOMPARE(parametros, esperado);
-    const std::optional<Aviso> avisoEsperado
-        = mensaje.isEmpty() ? std::nullopt : std::optional<Aviso>(Aviso{mensaje, "Error Fatal"});
-    QCOMPARE(aviso, avisoEsperado);
+    const std::optional<Falla> fallaEsperada = mensaje.isEmpty()
+        ? std::nullopt
+        : std::optional<Falla>(Falla{TipoFalla::FueraDeLista, mensaje, "Error Fatal"});
+    QCOMPARE(falla, fallaEsperada);
 }
 
 void PruebaParametrosSerie::itemsDeLasListas()

@@ -163,7 +163,7 @@ void PruebaSoltar::descartarLoPendiente()
         puerto->Descartar();
     });
     QVERIFY(cierre.falla);
-    QCOMPARE(cierre.falla->tipo, TipoError::Descartado);
+    QCOMPARE(cierre.falla->tipo, TipoFalla::Descartado);
     QVERIFY2(cierre.falla->descripcion.startsWith(u"Se descartaron 100 bytes"_s),
              qPrintable(cierre.falla->descripcion));
     QVERIFY(cierre.soltado);
@@ -190,7 +190,7 @@ void PruebaSoltar::venceElPlazo()
     QVERIFY(!puerto->Abierto());
     QVERIFY(cierre.soltado);
     QVERIFY(cierre.falla);
-    QCOMPARE(cierre.falla->tipo, TipoError::NoEnviado);
+    QCOMPARE(cierre.falla->tipo, TipoFalla::NoEnviado);
     QVERIFY2(cierre.falla->descripcion.startsWith(u"No se enviaron 100 bytes al puerto 1"_s),
              qPrintable(cierre.falla->descripcion));
     QVERIFY(SinBloqueos(terminal));
@@ -206,8 +206,8 @@ void PruebaSoltar::reabrirMientrasSeSuelta()
     QSignalSpy soltado(puerto.get(), &PuertoSerie::Soltado);
     puerto->Cerrar();
     QVERIFY(puerto->Soltando());
-    QVERIFY_FALLA(puerto->Abrir(), TipoError::Cerrandose);
-    QVERIFY_FALLA(puerto->Escribir("x"), TipoError::NoAbierto);
+    QVERIFY_FALLA(puerto->Abrir(), TipoFalla::Cerrandose);
+    QVERIFY_FALLA(puerto->Escribir("x"), TipoFalla::NoAbierto);
     QVERIFY(soltado.wait());
     QVERIFY(!puerto->Soltando());
     QVERIFY(SinBloqueos(terminal));

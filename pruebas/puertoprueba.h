@@ -113,35 +113,47 @@ inline const char *NombreDeTipo(const std::optional<ErrorPuerto> &falla)
     if (!falla)
         return "ninguna";
     switch (falla->Tipo()) {
-    case TipoError::ConfiguracionInvalida:
+    case TipoFalla::FueraDeLista:
+        return "FueraDeLista";
+    case TipoFalla::SinElegir:
+        return "SinElegir";
+    case TipoFalla::NoEsNumero:
+        return "NoEsNumero";
+    case TipoFalla::Desbordamiento:
+        return "Desbordamiento";
+    case TipoFalla::ArgumentoInvalido:
+        return "ArgumentoInvalido";
+    case TipoFalla::CaracterInvalido:
+        return "CaracterInvalido";
+    case TipoFalla::ConfiguracionInvalida:
         return "ConfiguracionInvalida";
-    case TipoError::NoPreparado:
+    case TipoFalla::NoPreparado:
         return "NoPreparado";
-    case TipoError::NoExiste:
+    case TipoFalla::NoExiste:
         return "NoExiste";
-    case TipoError::SinPermiso:
+    case TipoFalla::SinPermiso:
         return "SinPermiso";
-    case TipoError::EnUso:
+    case TipoFalla::EnUso:
         return "EnUso";
-    case TipoError::Bloqueado:
+    case TipoFalla::Bloqueado:
         return "Bloqueado";
-    case TipoError::SinBloqueo:
+    case TipoFalla::SinBloqueo:
         return "SinBloqueo";
-    case TipoError::LineaNoAdmitida:
+    case TipoFalla::LineaNoAdmitida:
         return "LineaNoAdmitida";
-    case TipoError::LineaRechazada:
+    case TipoFalla::LineaRechazada:
         return "LineaRechazada";
-    case TipoError::Cerrandose:
+    case TipoFalla::Cerrandose:
         return "Cerrandose";
-    case TipoError::Sistema:
+    case TipoFalla::Sistema:
         return "Sistema";
-    case TipoError::NoAbierto:
+    case TipoFalla::NoAbierto:
         return "NoAbierto";
-    case TipoError::Perdido:
+    case TipoFalla::Perdido:
         return "Perdido";
-    case TipoError::NoEnviado:
+    case TipoFalla::NoEnviado:
         return "NoEnviado";
-    case TipoError::Descartado:
+    case TipoFalla::Descartado:
         return "Descartado";
     }
     return "?";

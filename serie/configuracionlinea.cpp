@@ -12,7 +12,7 @@ namespace {
 
 [[noreturn]] void Rechazar(const QString &texto, const QString &motivo)
 {
-    throw ErrorPuerto(TipoError::ConfiguracionInvalida,
+    throw ErrorPuerto(TipoFalla::ConfiguracionInvalida,
                       QStringLiteral("La configuración de la línea «%1» no es válida: %2.")
                           .arg(texto, motivo));
 }

@@ -126,7 +126,7 @@ QString NombreControlador(const QString &controlador)
 
 std::optional<Falla> Rechazo(const QString &descripcion)
 {
-    return Falla{TipoError::LineaNoAdmitida, descripcion};
+    return Falla{TipoFalla::LineaNoAdmitida, descripcion};
 }
 
 } // namespace

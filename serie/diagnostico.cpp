@@ -43,7 +43,7 @@ EstadoRuta ConsultarRuta(const QString &ruta)
 Falla EnUsoPorOtro(const QString &puerto, std::optional<qint64> pid)
 {
     const QString quien = pid ? QStringLiteral(" (proceso %1)").arg(*pid) : QString();
-    return {TipoError::EnUso,
+    return {TipoFalla::EnUso,
             QStringLiteral("El puerto %1 está en uso por otro programa%2. Ciérrelo y "
                            "vuelva a intentar.")
                 .arg(puerto, quien)};
@@ -55,7 +55,7 @@ Falla DiagnosticarApertura(int codigo, const EstadoRuta &ruta, const QString &pu
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        return {TipoError::NoExiste,
+        return {TipoFalla::NoExiste,
                 QStringLiteral("No se encontró el dispositivo del puerto %1: ¿se "
                                "desconectó el adaptador?")
                     .arg(puerto)};
@@ -65,7 +65,7 @@ Falla DiagnosticarApertura(int codigo, const EstadoRuta &ruta, const QString &pu
     case EACCES:
     case EPERM:
         if (ruta.sinPermiso)
-            return {TipoError::SinPermiso,
+            return {TipoFalla::SinPermiso,
                     QStringLiteral("No tiene permiso para usar el puerto %1. El "
                                    "dispositivo pertenece al grupo «%2»: agregue su "
                                    "usuario a ese grupo (sudo usermod -aG %2 $USER) "
@@ -73,7 +73,7 @@ Falla DiagnosticarApertura(int codigo, const EstadoRuta &ruta, const QString &pu
                         .arg(puerto, ruta.grupo)};
         return EnUsoPorOtro(puerto, std::nullopt);
     default:
-        return {TipoError::Sistema,
+        return {TipoFalla::Sistema,
                 QStringLiteral("No se pudo abrir el puerto %1: %2")
                     .arg(puerto, QString::fromLocal8Bit(std::strerror(codigo)))};
     }

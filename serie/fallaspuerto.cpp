@@ -16,28 +16,28 @@ QString Sistema(int codigo)
 
 Falla YaAbierto()
 {
-    return {TipoError::NoPreparado, QStringLiteral("El puerto ya está abierto.")};
+    return {TipoFalla::NoPreparado, QStringLiteral("El puerto ya está abierto.")};
 }
 
 Falla SinLinea()
 {
-    return {TipoError::NoPreparado, QStringLiteral("No se fijó la configuración de la línea.")};
+    return {TipoFalla::NoPreparado, QStringLiteral("No se fijó la configuración de la línea.")};
 }
 
 Falla SinPuerto()
 {
-    return {TipoError::NoPreparado, QStringLiteral("No se eligió el puerto.")};
+    return {TipoFalla::NoPreparado, QStringLiteral("No se eligió el puerto.")};
 }
 
 Falla NoExistePuerto(qint16 numero, const QList<DispositivoSerie> &dispositivos)
 {
-    return {TipoError::NoExiste,
+    return {TipoFalla::NoExiste,
             QStringLiteral("No existe el puerto %1. %2").arg(numero).arg(DescribirDispositivos(dispositivos))};
 }
 
 Falla TodaviaSeCierra(const QString &puerto)
 {
-    return {TipoError::Cerrandose,
+    return {TipoFalla::Cerrandose,
             QStringLiteral("El puerto %1 todavía se está cerrando: el dispositivo está "
                            "terminando de enviar lo último. Vuelva a intentar en un "
                            "momento.")
@@ -46,7 +46,7 @@ Falla TodaviaSeCierra(const QString &puerto)
 
 Falla SinCuatroBits(const QString &puerto)
 {
-    return {TipoError::LineaNoAdmitida,
+    return {TipoFalla::LineaNoAdmitida,
             QStringLiteral("El puerto %1 no admite 4 bits de datos: Linux solo "
                            "maneja de 5 a 8 bits de datos.")
                 .arg(puerto)};
@@ -54,20 +54,20 @@ Falla SinCuatroBits(const QString &puerto)
 
 Falla SinReserva(const QString &puerto, int codigo)
 {
-    return {TipoError::Sistema,
+    return {TipoFalla::Sistema,
             QStringLiteral("No se pudo reservar el puerto %1 para TQX: %2").arg(puerto, Sistema(codigo))};
 }
 
 Falla ConfiguracionNoAdmitida(const QString &puerto, const QString &texto, int codigo)
 {
-    return {TipoError::LineaRechazada,
+    return {TipoFalla::LineaRechazada,
             QStringLiteral("El puerto %1 no admite la configuración «%2»: %3")
                 .arg(puerto, texto, Sistema(codigo))};
 }
 
 Falla LineaNoAceptada(const QString &puerto, const QString &texto, const QString &diferencias)
 {
-    return {TipoError::LineaRechazada,
+    return {TipoFalla::LineaRechazada,
             QStringLiteral("El puerto %1 no aceptó la configuración «%2»: %3. TQX no envía con "
                            "otra configuración que la elegida.")
                 .arg(puerto, texto, diferencias)};
@@ -75,7 +75,7 @@ Falla LineaNoAceptada(const QString &puerto, const QString &texto, const QString
 
 Falla NoAbierto()
 {
-    return {TipoError::NoAbierto, QStringLiteral("El puerto no está abierto.")};
+    return {TipoFalla::NoAbierto, QStringLiteral("El puerto no está abierto.")};
 }
 
 Falla ConexionPerdida(const QString &puerto, qint64 sinEnviar)
@@ -85,12 +85,12 @@ Falla ConexionPerdida(const QString &puerto, qint64 sinEnviar)
                               .arg(puerto);
     if (sinEnviar > 0)
         descripcion += QStringLiteral(" No se enviaron %1 bytes.").arg(sinEnviar);
-    return {TipoError::Perdido, descripcion};
+    return {TipoFalla::Perdido, descripcion};
 }
 
 Falla Descartados(const QString &puerto, qint64 bytes)
 {
-    return {TipoError::Descartado,
+    return {TipoFalla::Descartado,
             QStringLiteral("Se descartaron %1 bytes que no se habían enviado al puerto "
                            "%2. El puerto se cerró.")
                 .arg(bytes)
@@ -99,7 +99,7 @@ Falla Descartados(const QString &puerto, qint64 bytes)
 
 Falla NoEnviados(const QString &puerto, qint64 bytes)
 {
-    return {TipoError::NoEnviado,
+    return {TipoFalla::NoEnviado,
             QStringLiteral("No se enviaron %1 bytes al puerto %2: el dispositivo no los "
                            "recibió a tiempo. El puerto se cerró.")
                 .arg(bytes)

@@ -65,23 +65,24 @@ QList<QString> ItemsLista(ListaSerie lista)
     return DatosDe(lista).items;
 }
 
-std::optional<Aviso> GuardarItem(ParametrosSerie &parametros, ListaSerie lista, qint16 posicion)
+std::optional<Falla> GuardarItem(ParametrosSerie &parametros, ListaSerie lista, qint16 posicion)
 {
     const Lista &datos = DatosDe(lista);
     const qint16 valor = static_cast<qint16>(posicion + 1);
     parametros.*datos.campo = valor;
     if (valor >= 1 && valor <= datos.items.size())
         return std::nullopt;
-    return Aviso{QStringLiteral("Error Carga de %1").arg(QLatin1StringView(datos.nombre)),
+    return Falla{TipoFalla::FueraDeLista,
+                 QStringLiteral("Error Carga de %1").arg(QLatin1StringView(datos.nombre)),
                  QStringLiteral("Error Fatal")};
 }
 
-std::optional<Aviso> FaltaElegir(const ParametrosSerie &parametros)
+std::optional<Falla> FaltaElegir(const ParametrosSerie &parametros)
 {
     for (const Lista &datos : Listas()) {
         if (parametros.*datos.campo == 0) {
             const QLatin1StringView nombre(datos.nombre);
-            return Aviso{QStringLiteral("No se configuro el %1").arg(nombre),
+            return Falla{TipoFalla::SinElegir, QStringLiteral("No se configuro el %1").arg(nombre),
                          QStringLiteral("Error %1").arg(nombre)};
         }
     }

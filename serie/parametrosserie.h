@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "comun/aviso.h"
+#include "comun/falla.h"
 
 #include <QList>
 #include <QString>
@@ -31,11 +31,11 @@ QList<QString> ItemsLista(ListaSerie lista);
 
 // Stores the user's pick (`posicion` is 0-based, -1 for none); a position
 // outside the list is stored all the same, and gives the message for it.
-std::optional<Aviso> GuardarItem(ParametrosSerie &parametros, ListaSerie lista, qint16 posicion);
+std::optional<Falla> GuardarItem(ParametrosSerie &parametros, ListaSerie lista, qint16 posicion);
 
 // The message for the first choice missing, in list order; nothing when all
 // five are chosen.
-std::optional<Aviso> FaltaElegir(const ParametrosSerie &parametros);
+std::optional<Falla> FaltaElegir(const ParametrosSerie &parametros);
 
 // The settings text for the port, "9600, n, 8, 1": speed, parity, data
 // bits, stop bits. A position outside its list gives an empty field.

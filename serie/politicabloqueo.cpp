@@ -69,7 +69,7 @@ std::optional<Falla> RechazoPorBloqueo(const QList<Bloqueo> &bloqueos, const QSt
         if (bloqueo.tipo == Bloqueo::Tipo::Vivo)
             return EnUsoPorOtro(puerto, bloqueo.pid > 0 ? std::optional<qint64>(bloqueo.pid) : std::nullopt);
         if (bloqueo.tipo == Bloqueo::Tipo::Abandonado && bloqueo.archivo == propio && !bloqueo.borrable)
-            return Falla{TipoError::Bloqueado,
+            return Falla{TipoFalla::Bloqueado,
                          QStringLiteral("Ningún programa usa el puerto %1, pero su archivo de "
                                         "bloqueo %2 quedó de un proceso que ya no existe "
                                         "(proceso %3). El archivo es de «%4» y este usuario no "
@@ -78,7 +78,7 @@ std::optional<Falla> RechazoPorBloqueo(const QList<Bloqueo> &bloqueos, const QSt
                              .arg(bloqueo.pid)
                              .arg(NombreDeUsuario(bloqueo.dueno), OrdenParaBorrar(bloqueo))};
         if (std::optional<QString> obstaculo = Obstaculo(bloqueo, puerto))
-            return Falla{TipoError::Bloqueado, *obstaculo};
+            return Falla{TipoFalla::Bloqueado, *obstaculo};
     }
     return std::nullopt;
 }
@@ -86,12 +86,12 @@ std::optional<Falla> RechazoPorBloqueo(const QList<Bloqueo> &bloqueos, const QSt
 Falla SinBloqueo(int codigo, const QString &archivo, const QString &puerto)
 {
     if (codigo == ENOSPC || codigo == EDQUOT)
-        return {TipoError::SinBloqueo,
+        return {TipoFalla::SinBloqueo,
                 QStringLiteral("TQX no pudo crear el archivo de bloqueo %1 del puerto %2: la "
                                "carpeta está llena. Ningún programa tiene el puerto por eso; "
                                "libere lugar en la carpeta y vuelva a intentar.")
                     .arg(archivo, puerto)};
-    return {TipoError::SinBloqueo,
+    return {TipoFalla::SinBloqueo,
             QStringLiteral("TQX no pudo crear el archivo de bloqueo %1 del puerto %2: %3")
                 .arg(archivo, puerto, QString::fromLocal8Bit(std::strerror(codigo)))};
 }

@@ -341,7 +341,7 @@ void PuertoSerie::Perder()
     // A hung-up device lets go at once.
     SoltarAhora();
     QMetaObject::invokeMethod(this, &PuertoSerie::Soltado, Qt::QueuedConnection);
-    Q_EMIT PuertoPerdido(falla.descripcion);
+    Q_EMIT PuertoPerdido(falla);
 }
 
 qint64 PuertoSerie::Pendientes() const

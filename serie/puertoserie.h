@@ -93,7 +93,7 @@ public:
 Q_SIGNALS:
     // The device went away while open (an adapter unplugged). The port has
     // let it go; this comes once. While closing, Enviado() says it instead.
-    void PuertoPerdido(const QString &descripcion);
+    void PuertoPerdido(const Falla &falla);
     // While closing: bytes still to go out, each time that changes.
     void Enviando(qint64 pendientes);
     // Nothing more will go out: everything went, or `falla` says what did

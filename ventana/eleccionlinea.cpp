@@ -7,14 +7,14 @@
 
 void ElegirItem(ParametrosSerie &parametros, ListaSerie lista, qint16 posicion)
 {
-    if (const std::optional<Aviso> aviso = GuardarItem(parametros, lista, posicion))
-        MostrarMensaje(aviso->mensaje, aviso->titulo);
+    if (const std::optional<Falla> falla = GuardarItem(parametros, lista, posicion))
+        MostrarFalla(*falla);
 }
 
 bool ValidarParametros(const ParametrosSerie &parametros)
 {
-    const std::optional<Aviso> aviso = FaltaElegir(parametros);
-    if (aviso)
-        MostrarMensaje(aviso->mensaje, aviso->titulo);
-    return !aviso;
+    const std::optional<Falla> falla = FaltaElegir(parametros);
+    if (falla)
+        MostrarFalla(*falla);
+    return !falla;
 }

@@ -48,7 +48,7 @@ bool IntentarEnPuerto(Operacion operacion)
         operacion();
         return true;
     } catch (const ErrorPuerto &error) {
-        MostrarMensaje(error.Descripcion(), QStringLiteral("Error"));
+        MostrarFalla(error.Motivo());
         return false;
     }
 }
@@ -315,7 +315,7 @@ void Form1::MSComm1_Enviado(const std::optional<Falla> &falla)
     // meanwhile.
     if (falla) {
         m_avisando = true;
-        MostrarMensaje(falla->descripcion, QStringLiteral("Error"));
+        MostrarFalla(*falla);
         m_avisando = false;
     }
     if (m_salir)
@@ -394,7 +394,7 @@ void Form1::BtnAceptar_Click()
         etiqueta->Mostrar(TextoEtiqueta(ComandoPendiente));
         DescribirBytes(m_comando, ComandoPendiente);
     } else {
-        MostrarMensaje(std::get<FalloComando>(resultado).descripcion, QStringLiteral("Error"));
+        MostrarFalla(std::get<Falla>(resultado));
         ComandoPendiente.clear();
         // The label keeps its text, but its bytes are no longer what would go out.
         DescribirBytes(m_comando, ComandoPendiente);
@@ -429,12 +429,12 @@ void Form1::BtnM1Acerca_Click()
     m_acerca->activateWindow();
 }
 
-void Form1::MSComm1_PuertoPerdido(const QString &descripcion)
+void Form1::MSComm1_PuertoPerdido(const Falla &falla)
 {
     // The port let its device go at once. Back to the lists first, as after
     // a close: the box's focus then comes back to one of them.
     VolverAConfiguracion();
-    MostrarMensaje(descripcion, QStringLiteral("Error"));
+    MostrarFalla(falla);
 }
 
 void Form1::closeEvent(QCloseEvent *evento)

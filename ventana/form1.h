@@ -75,7 +75,7 @@ private:
     void BtnEnviar_Click();
     void BtnM1Probar_Click();
     void BtnM1Acerca_Click();
-    void MSComm1_PuertoPerdido(const QString &descripcion);
+    void MSComm1_PuertoPerdido(const Falla &falla);
     void MSComm1_Enviando(qint64 pendientes);
     void MSComm1_Enviado(const std::optional<Falla> &falla);
     void MSComm1_Soltado();

@@ -56,6 +56,11 @@ void MostrarMensaje(const QString &mensaje, const QString &titulo)
     Abiertas().removeAll(&caja);
 }
 
+void MostrarFalla(const Falla &falla)
+{
+    MostrarMensaje(falla.descripcion, falla.titulo);
+}
+
 void TerminarMensajes()
 {
     Terminando() = true;

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "comun/falla.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,6 +14,10 @@
 // pressed. The other two are the box that shows while the port closes, and,
 // before any window, the messages of the command line on the terminal.
 void MostrarMensaje(const QString &mensaje, const QString &titulo);
+
+// A failure, from wherever it came, in that box: its description under its
+// title.
+void MostrarFalla(const Falla &falla);
 
 // For a program that is ending: every box of MostrarMensaje that is open
 // closes as if OK were pressed, and what is said from then on goes to

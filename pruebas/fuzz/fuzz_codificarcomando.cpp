@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t tam
     }
 
     Exigir(std::holds_alternative<Vacio>(resultado) == texto.isEmpty());
-    if (const auto *fallo = std::get_if<FalloComando>(&resultado))
+    if (const auto *fallo = std::get_if<Falla>(&resultado))
         Exigir(!fallo->descripcion.isEmpty());
     if (const auto *bytes = std::get_if<QByteArray>(&resultado)) {
         if (modo == ModoComando::Texto) {
