@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
-#include "comun/lineaordenes.h"
+#include "ventana/arranque/lineaordenes.h"
 #include "comun/version.h"
 #include "serie/dispositivosserie.h"
 #include "ventana/arranque/pantalla.h"

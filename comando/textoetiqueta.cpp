@@ -3,7 +3,7 @@
 
 #include "textoetiqueta.h"
 
-#include "comun/paginacodigos.h"
+#include "comando/paginacodigos.h"
 
 QString TextoEtiqueta(const QByteArray &bytes)
 {

@@ -6,7 +6,7 @@
 // device that goes away, and what was queued when the window closes.
 
 #include "ventanaprueba.h"
-#include "comun/terminacion.h"
+#include "ventana/arranque/terminacion.h"
 #include "comando/paginaprueba.h"
 #include "serie/puertoserie.h"
 #include "ventana/form2.h"

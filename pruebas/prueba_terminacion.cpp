@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Cía. Zarvel
 
-#include "comun/terminacion.h"
+#include "ventana/arranque/terminacion.h"
 
 #include <QSignalSpy>
 #include <QTest>

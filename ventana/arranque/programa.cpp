@@ -3,7 +3,7 @@
 
 #include "programa.h"
 
-#include "comun/terminacion.h"
+#include "ventana/arranque/terminacion.h"
 #include "ventana/form1.h"
 
 #include <QApplication>
