@@ -3,7 +3,7 @@
 
 #include "codificarcomando.h"
 
-#include "comando/paginacodigos.h"
+#include "comun/paginacodigos.h"
 
 #include <cmath>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "paginaprueba.h"
 
 #include "comun/fabricante.h"
-#include "comando/paginacodigos.h"
+#include "comun/paginacodigos.h"
 
 #include <QString>
 

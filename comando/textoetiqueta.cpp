@@ -3,7 +3,7 @@
 
 #include "textoetiqueta.h"
 
-#include "comando/paginacodigos.h"
+#include "comun/paginacodigos.h"
 
 QString TextoEtiqueta(const QByteArray &bytes)
 {
