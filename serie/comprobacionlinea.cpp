@@ -27,14 +27,16 @@ QString NombreParidad(Paridad paridad)
 } // namespace
 
 std::optional<QString> DiferenciasDeLinea(const ConfiguracionLinea &pedida,
-                                          const std::optional<LineaLeida> &leida)
+                                          const std::optional<LineaLeida> &leida, VelocidadDelChip velocidad)
 {
     if (!leida)
         return QStringLiteral("no se pudo leer su configuración");
     QStringList diferencias;
     // A driver that puts back the speed its chip makes (a CP2102N's 115384
-    // for 115200) tells the line that goes.
-    if (std::abs(qint64(leida->velocidad) - pedida.velocidad) > pedida.velocidad * kToleranciaVelocidad)
+    // for 115200) tells the line that goes; any other keeps the one asked
+    // for, unless it could not set it.
+    const double tolerancia = velocidad == VelocidadDelChip::Informada ? kToleranciaVelocidad : 0;
+    if (std::abs(qint64(leida->velocidad) - pedida.velocidad) > pedida.velocidad * tolerancia)
         diferencias
             << QStringLiteral("velocidad %1 en lugar de %2").arg(leida->velocidad).arg(pedida.velocidad);
     if (leida->bitsDatos != pedida.bitsDatos)

@@ -257,7 +257,9 @@ void PuertoSerie::ComprobarLinea()
             << "el controlador dejó " << leida->velocidad << " baudios, " << leida->bitsDatos
             << " bits de datos, paridad " << LetraParidad(leida->paridad) << ", "
             << (leida->dosBitsParada ? "más de un" : "un") << " bit de parada";
-    const std::optional<QString> diferencias = DiferenciasDeLinea(pedida, leida);
+    const Controlador *fila = BuscarControlador(m_dispositivo->controlador);
+    const std::optional<QString> diferencias
+        = DiferenciasDeLinea(pedida, leida, fila ? fila->velocidad : VelocidadDelChip::Informada);
     if (!diferencias)
         return;
     throw ErrorPuerto(LineaNoAceptada(NombrePuerto(), pedida.texto, *diferencias));
