@@ -26,14 +26,14 @@ enum class VelocidadDelChip {
 // What a Linux serial driver does with the line it is given, from its
 // set_termios in the Linux sources (`fuentes` names the functions).
 struct Controlador {
-    QLatin1StringView nombre; // as sysfs names the driver; kUart8250 for any other ttyS port with a UART
-    QLatin1StringView puerto; // what a port on it is, in the README's words
-    QLatin1StringView chip;   // what sends the line, as a message names it: "el adaptador FTDI"
-    QLatin1StringView uart;   // a built-in port's UART in the port list, where sysfs's type cannot tell it
-    int menosBitsDatos;       // the fewest data bits its chip sends, up to 8
-    bool cincoComoOcho;       // takes CS5 in termios while the chip sends 8
-    bool paridad;             // its chip sends a parity bit
-    bool masDeUnaParada;      // its chip sends more than one stop bit
+    QLatin1StringView nombre;    // as sysfs names the driver; kUart8250 for any other ttyS port with a UART
+    QLatin1StringView puerto;    // what a port on it is, in the README's words
+    QLatin1StringView chip;      // what sends the line, as a message names it: "el adaptador FTDI"
+    QLatin1StringView uart = {}; // a built-in port's UART in the port list, where sysfs's type cannot tell it
+    int menosBitsDatos;          // the fewest data bits its chip sends, up to 8
+    bool cincoComoOcho;          // takes CS5 in termios while the chip sends 8
+    bool paridad;                // its chip sends a parity bit
+    bool masDeUnaParada;         // its chip sends more than one stop bit
     ParadaConCincoBits parada;
     VelocidadDelChip velocidad;
     QLatin1StringView fuentes;
