@@ -120,9 +120,9 @@ QList<DispositivoSerie> ListarDispositivosSerie(const QString &raizSysfs, const 
         if (familia == u"ttyS") {
             // The 8250 driver registers every ttyS it reserves; type 0 is a
             // slot with no UART behind it. Its UARTs sit on many buses and
-            // drivers (pnp's "serial", "serial8250", PCI cards), which all
-            // drive it alike, but for one whose row says otherwise: the
-            // Raspberry Pi's mini UART.
+            // drivers (pnp's "serial", "serial8250", PCI cards), all driven
+            // as an 8250; only a driver with a row of its own is told
+            // apart: the Raspberry Pi's mini UART.
             puerto.tipoUart = LeerAtributo(raiz.filePath(nombre + QStringLiteral("/type"))).toInt();
             if (puerto.tipoUart <= 0)
                 continue;
