@@ -33,9 +33,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Whether each of `bytes` went as the trace's PL011 says, on the line
-// `esperada` ("9600 8N1"), the speed within a 64th of the divisor's step;
-// if not, what went.
+// Whether `bytes` went, in order, each on the line `esperada` ("9600 8N1")
+// as the trace's PL011 registers say: the speed within 0.3 %, as near as
+// the divisor's 64ths of the clock come for the list's speeds. If not, what
+// went.
 QString Diferencia(const QList<Traza::BytePl011> &enviados, const QByteArray &bytes, const QString &esperada)
 {
     QByteArray llegados;
