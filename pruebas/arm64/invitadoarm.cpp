@@ -13,6 +13,7 @@ using namespace Qt::StringLiterals;
 InvitadoArm::InvitadoArm()
 {
     EnCrudo(Serie);
+    EnCrudo(m_lineaTecnico);
 }
 
 InvitadoArm::~InvitadoArm()
@@ -50,7 +51,11 @@ InvitadoArm::Resultado InvitadoArm::Arrancar(const QString &construir, const QSt
     Eventos = std::make_unique<Traza>(carpeta + u"/traza"_s);
 
     const QString serie = u"serial,id=serie,path=%1"_s.arg(Serie.Esclavo());
-    const QString tecnico = u"socket,id=tecnico,path=%1/tecnico,server=on,wait=off"_s.arg(carpeta);
+    // The window's channel: a virtio port's socket on virt; on raspi3b, with
+    // no virtio, the PL011, wired to a pseudo-terminal of its own.
+    const QString tecnico = placa == Placa::Virt
+        ? u"socket,id=tecnico,path=%1/tecnico,server=on,wait=off"_s.arg(carpeta)
+        : u"serial,id=tecnico,path=%1"_s.arg(m_lineaTecnico.Esclavo());
     QStringList argumentos{u"-nodefaults"_s,
                            u"-no-user-config"_s,
                            u"-display"_s,
@@ -90,7 +95,9 @@ InvitadoArm::Resultado InvitadoArm::Arrancar(const QString &construir, const QSt
         = IniciarQemu(m_qemu, u"qemu-system-aarch64"_s, argumentos, Qmp, carpeta + u"/qmp"_s, porque);
         arranque != Arranque::Arrancado)
         return arranque;
-    if (!Tecnico.Conectar(carpeta + u"/tecnico"_s, 5000)) {
+    if (placa == Placa::Raspi3b)
+        Tecnico.SobreLinea(m_lineaTecnico);
+    else if (!Tecnico.Conectar(carpeta + u"/tecnico"_s, 5000)) {
         *porque = u"QEMU no abrió el canal tecnico"_s;
         return Resultado::Fallo;
     }

@@ -21,7 +21,8 @@
 //   - on the "virt" board, its one PL011, ttyAMA0; the console is a virtio
 //     one, to a file, and the window's channel a virtio port;
 //   - on "raspi3b", the Raspberry Pi 3 B, its mini UART, ttyS1; its PL011,
-//     ttyAMA0, is the window's channel, since the board has no virtio.
+//     ttyAMA0, is the window's channel, since the board has no virtio, and
+//     is wired to another pseudo-terminal of this fixture.
 class InvitadoArm
 {
 public:
@@ -53,6 +54,7 @@ private:
     QTemporaryDir m_carpeta;
     QProcess m_qemu;
     QString m_paquete;
+    TerminalPrueba m_lineaTecnico; // the channel's line on raspi3b
 };
 
 // For a test's initTestCase, as its last step: boots `invitado` on `placa`

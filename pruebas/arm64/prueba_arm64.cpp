@@ -99,6 +99,7 @@ void PruebaArm64::elPuertoEnLaLista()
     const QJsonArray descripciones
         = m_invitado.Tecnico.Pedir(Orden(u"puertos"_s)).value(u"descripciones"_s).toArray();
     QVERIFY(!descripciones.isEmpty());
+    // The guest's own PL011, wired to the pty Serie.
     QCOMPARE(descripciones.at(0).toString(),
              u"/dev/ttyAMA0 (puerto incorporado, UART PL011, el principal del Raspberry Pi)"_s);
 }

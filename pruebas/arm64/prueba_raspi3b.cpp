@@ -56,6 +56,8 @@ void PruebaRaspi3b::losPuertosEnLaLista()
     const QJsonArray descripciones
         = m_invitado.Tecnico.Pedir(Orden(u"puertos"_s)).value(u"descripciones"_s).toArray();
     QCOMPARE(descripciones.size(), 9);
+    // The guest's own UARTs: the mini UART wired to the pty Serie, the
+    // PL011 to the fixture's pty of the channel.
     QCOMPARE(descripciones.at(0).toString(),
              u"/dev/ttyS1 (puerto incorporado, UART mini del Raspberry Pi)"_s);
     QCOMPARE(descripciones.at(1).toString(),

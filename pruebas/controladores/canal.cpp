@@ -21,10 +21,27 @@ bool Canal::Conectar(const QString &ruta, int ms)
     return false;
 }
 
+void Canal::SobreLinea(TerminalPrueba &linea)
+{
+    m_linea = &linea;
+}
+
+bool Canal::Abierto() const
+{
+    return m_linea || m_socket.state() == QLocalSocket::ConnectedState;
+}
+
+QByteArray Canal::Recibir(int ms)
+{
+    if (m_linea)
+        return m_linea->Leer(1, ms);
+    m_socket.waitForReadyRead(ms);
+    return m_socket.readAll();
+}
+
 void Canal::Escribir(const QJsonObject &objeto)
 {
-    m_socket.write(QJsonDocument(objeto).toJson(QJsonDocument::Compact) + '\n');
-    m_socket.waitForBytesWritten(5000);
+    EnviarBytes(QJsonDocument(objeto).toJson(QJsonDocument::Compact) + '\n');
 }
 
 QJsonObject Canal::Leer(int ms)
@@ -37,10 +54,9 @@ QJsonObject Canal::Leer(int ms)
             m_entrada.remove(0, fin + 1);
             return objeto;
         }
-        if (plazo.hasExpired() || m_socket.state() != QLocalSocket::ConnectedState)
+        if (plazo.hasExpired() || !Abierto())
             return {};
-        m_socket.waitForReadyRead(int(qMin<qint64>(plazo.remainingTime(), 100)));
-        m_entrada += m_socket.readAll();
+        m_entrada += Recibir(int(qMin<qint64>(plazo.remainingTime(), 100)));
     }
 }
 
@@ -53,19 +69,19 @@ QJsonObject Canal::Pedir(const QJsonObject &pedido, int ms)
 QByteArray Canal::Bytes(qsizetype cantidad, int ms)
 {
     QDeadlineTimer plazo(ms);
-    // What the socket holds already, without waiting.
-    m_socket.waitForReadyRead(0);
-    m_entrada += m_socket.readAll();
-    while (m_entrada.size() < cantidad && !plazo.hasExpired()
-           && m_socket.state() == QLocalSocket::ConnectedState) {
-        m_socket.waitForReadyRead(int(qMin<qint64>(plazo.remainingTime(), 100)));
-        m_entrada += m_socket.readAll();
-    }
+    // What has come already, without waiting.
+    m_entrada += Recibir(0);
+    while (m_entrada.size() < cantidad && !plazo.hasExpired() && Abierto())
+        m_entrada += Recibir(int(qMin<qint64>(plazo.remainingTime(), 100)));
     return std::exchange(m_entrada, {});
 }
 
 void Canal::EnviarBytes(const QByteArray &bytes)
 {
+    if (m_linea) {
+        m_linea->Enviar(bytes);
+        return;
+    }
     m_socket.write(bytes);
     while (m_socket.bytesToWrite() > 0 && m_socket.waitForBytesWritten(5000)) {}
 }
