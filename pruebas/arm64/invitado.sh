@@ -91,13 +91,26 @@ fi
 # arm64, from the source package that herramientas/paquete.sh makes (of
 # this tree's last commit), cross-built as Debian's own cross builds are:
 # the arm64 build dependencies, without the tests' (nocheck), which could
-# not run here.
+# not run here. The package is built again only when its source changed:
+# the upstream tarball is the same for the same commit, byte for byte, and
+# the two guests' tests each run this script.
 mkdir -p "$carpeta/compilado" "$carpeta/cruce/fuentes" "$carpeta/cruce/compilado"
-unshare $mapeo rm -rf "$carpeta/cruce/paquete"
-if ! sh "$fuentes/herramientas/paquete.sh" --solo-fuente "$carpeta/cruce/paquete" >"$carpeta/paquete.log" 2>&1; then
+fuente="$carpeta/cruce/fuente"
+unshare $mapeo rm -rf "$fuente"
+if ! sh "$fuentes/herramientas/paquete.sh" --solo-fuente "$fuente" >"$carpeta/paquete.log" 2>&1; then
     cat "$carpeta/paquete.log" >&2
     echo "No se armó el paquete fuente; ver $carpeta/paquete.log" >&2
     exit 1
+fi
+clave_paquete=$( (cat "$fuente"/*.orig.tar.xz; cd "$fuente"/tqx-*/ && find debian -type f -print0 | LC_ALL=C sort -z |
+    xargs -0 cat) | sha256sum | cut -c 1-16)
+armar_paquete=no
+if [ -e "$carpeta/cruce/paquete/clave-$clave_paquete" ]; then
+    unshare $mapeo rm -rf "$fuente"
+else
+    unshare $mapeo rm -rf "$carpeta/cruce/paquete"
+    mv "$fuente" "$carpeta/cruce/paquete"
+    armar_paquete=si
 fi
 # shellcheck disable=SC2016 # expanded by the shell in the namespace
 if ! unshare $mapeo --mount --pid --fork --propagation private sh -euc '
@@ -113,13 +126,16 @@ if ! unshare $mapeo --mount --pid --fork --propagation private sh -euc '
         cmake -S /fuentes -B /compilado -DCMAKE_TOOLCHAIN_FILE=/fuentes/pruebas/arm64/aarch64-linux-gnu.cmake \
             -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTQX_WERROR=ON
         cmake --build /compilado -j$(nproc) --target tqx tqx-agente
-        cd /paquete/tqx-*/
-        DEB_BUILD_OPTIONS=\"nocheck parallel=$(nproc)\" dpkg-buildpackage -aarm64 -Pnocheck -b -us -uc"
-' sh "$carpeta/cruce" "$fuentes" "$carpeta/compilado" >"$carpeta/compilacion.log" 2>&1; then
+        [ $4 = no ] || {
+            cd /paquete/tqx-*/
+            DEB_BUILD_OPTIONS=\"nocheck parallel=$(nproc)\" dpkg-buildpackage -aarm64 -Pnocheck -b -us -uc
+        }"
+' sh "$carpeta/cruce" "$fuentes" "$carpeta/compilado" "$armar_paquete" >"$carpeta/compilacion.log" 2>&1; then
     tail -n 30 "$carpeta/compilacion.log" >&2
     echo "TQX no se compiló para arm64; ver $carpeta/compilacion.log" >&2
     exit 1
 fi
+: >"$carpeta/cruce/paquete/clave-$clave_paquete"
 paquete=$(ls "$carpeta"/cruce/paquete/tqx_*_arm64.deb)
 
 # The kernel's release, and its modules: /lib/modules up to Debian 12,

@@ -4,7 +4,6 @@
 #include "invitadoarm.h"
 #include "../controladores/cable.h"
 
-#include <QFile>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -43,13 +42,6 @@ InvitadoArm::Resultado InvitadoArm::Arrancar(const QString &construir, const QSt
     const QString arbol = rutas->value(rutas->size() - 2);
     m_paquete = rutas->value(rutas->size() - 1);
 
-    QFile eventos(carpeta + u"/eventos"_s);
-    if (!eventos.open(QIODevice::WriteOnly))
-        qFatal("no se pudo escribir la lista de eventos");
-    eventos.write("pl011_write\n");
-    eventos.close();
-    Eventos = std::make_unique<Traza>(carpeta + u"/traza"_s);
-
     const QString serie = u"serial,id=serie,path=%1"_s.arg(Serie.Esclavo());
     // The window's channel: a virtio port's socket on virt; on raspi3b, with
     // no virtio, the PL011, wired to a pseudo-terminal of its own.
@@ -70,12 +62,11 @@ InvitadoArm::Resultado InvitadoArm::Arrancar(const QString &construir, const QSt
                            u"-chardev"_s,
                            tecnico,
                            u"-qmp"_s,
-                           u"unix:%1/qmp,server=on,wait=off"_s.arg(carpeta),
-                           u"-trace"_s,
-                           u"events=%1/eventos"_s.arg(carpeta),
-                           u"-D"_s,
-                           carpeta + u"/traza"_s};
+                           u"unix:%1/qmp,server=on,wait=off"_s.arg(carpeta)};
     if (placa == Placa::Virt) {
+        // The PL011 under test, written register by register. On raspi3b
+        // the PL011 is the channel: nothing there is read from the trace.
+        argumentos << Trazar(carpeta, "pl011_write\n", Eventos);
         // The console goes to a file: the PL011 is the port under test.
         argumentos << u"-machine"_s << u"virt"_s << u"-cpu"_s << u"cortex-a57"_s << u"-smp"_s << u"2"_s
                    << u"-m"_s << u"2048"_s << u"-append"_s << u"console=hvc0 quiet panic=-1"_s << u"-device"_s

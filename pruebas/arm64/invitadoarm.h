@@ -48,7 +48,7 @@ public:
     TerminalPrueba Serie;
     Canal Tecnico;
     Monitor Qmp;
-    std::unique_ptr<Traza> Eventos;
+    std::unique_ptr<Traza> Eventos; // the PL011 under test, on virt only
 
 private:
     QTemporaryDir m_carpeta;

@@ -5,7 +5,6 @@
 #include "cable.h"
 #include "qemu.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -67,13 +66,6 @@ Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &
     const QString arranque = QFileInfo(raiz).absolutePath() + u"/arranque.cpio"_s;
     m_nucleo = QRegularExpression(uR"(linux-image-([^/]*-amd64))"_s).match(nucleo).captured(1);
 
-    QFile eventos(carpeta + u"/eventos"_s);
-    if (!eventos.open(QIODevice::WriteOnly))
-        qFatal("no se pudo escribir la lista de eventos");
-    eventos.write("serial_update_parameters\nusb_serial_set_baud\nusb_serial_set_data\n");
-    eventos.close();
-    Eventos = std::make_unique<Traza>(carpeta + u"/traza"_s);
-
     const auto serie = [](const QString &id, const TerminalPrueba &terminal) {
         return u"serial,id=%1,path=%2"_s.arg(id, terminal.Esclavo());
     };
@@ -95,8 +87,9 @@ Invitado::Resultado Invitado::Arrancar(const QString &construir, const QString &
                            serie(u"s1"_s, Serie1), u"-device"_s, u"isa-serial,chardev=s1,index=1"_s,
                            u"-device"_s, u"qemu-xhci,id=xhci"_s, u"-chardev"_s, serie(u"ftdi"_s, Ftdi),
                            u"-device"_s, ComoOpcion(AdaptadorFtdi()), u"-qmp"_s,
-                           u"unix:%1/qmp,server=on,wait=off"_s.arg(carpeta), u"-trace"_s,
-                           u"events=%1/eventos"_s.arg(carpeta), u"-D"_s, carpeta + u"/traza"_s};
+                           u"unix:%1/qmp,server=on,wait=off"_s.arg(carpeta)};
+    argumentos << Trazar(carpeta, "serial_update_parameters\nusb_serial_set_baud\nusb_serial_set_data\n",
+                         Eventos);
     for (const QString &nombre : {u"tecnico"_s, u"otro"_s, u"ajeno"_s, u"acm"_s, u"usbmon"_s, u"ch341"_s,
                                   u"cp210x"_s, u"pl2303"_s, u"pl2303hx"_s})
         argumentos << u"-chardev"_s << socket(nombre) << u"-device"_s

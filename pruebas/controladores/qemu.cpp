@@ -36,6 +36,15 @@ Arranque IniciarQemu(QProcess &qemu, const QString &programa, const QStringList 
     return Arranque::Arrancado;
 }
 
+QStringList Trazar(const QString &carpeta, const QByteArray &eventos, std::unique_ptr<Traza> &traza)
+{
+    QFile lista(carpeta + u"/eventos"_s);
+    if (!lista.open(QIODevice::WriteOnly) || lista.write(eventos) != eventos.size())
+        qFatal("no se pudo escribir la lista de eventos");
+    traza = std::make_unique<Traza>(carpeta + u"/traza"_s);
+    return {u"-trace"_s, u"events=%1/eventos"_s.arg(carpeta), u"-D"_s, carpeta + u"/traza"_s};
+}
+
 QString Consola(const QString &archivo)
 {
     QFile consola(archivo);

@@ -4,11 +4,13 @@
 #pragma once
 
 #include "monitor.h"
+#include "traza.h"
 
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // How a guest's start went.
@@ -24,6 +26,10 @@ std::optional<QStringList> ArmarInvitado(const QStringList &argumentos, int ms);
 // where QEMU cannot run or start here.
 Arranque IniciarQemu(QProcess &qemu, const QString &programa, const QStringList &argumentos, Monitor &monitor,
                      const QString &qmp, QString *porque);
+
+// QEMU's trace of `eventos`, one a line, kept in the folder `carpeta`: the
+// arguments that ask QEMU for it, and `traza` made the reader of it.
+QStringList Trazar(const QString &carpeta, const QByteArray &eventos, std::unique_ptr<Traza> &traza);
 
 // The guest's console as the file `archivo` kept it, for a message.
 QString Consola(const QString &archivo);
