@@ -5,8 +5,8 @@
 
 #include <QString>
 
-// Every kind of failure TQX tells the user of, so that the program and its
-// tests tell one from another by its kind, never by its words.
+// Every kind of failure TQX tells the user of, so that whoever must tell one
+// from another, the tests today, does it by its kind, never by its words.
 enum class TipoFalla {
     // A pick in the lists.
     FueraDeLista, // a position outside the list's items

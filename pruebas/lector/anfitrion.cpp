@@ -4,8 +4,9 @@
 // TQX as it starts and runs, for a screen reader to read: the same window,
 // texts and names as the program's, with port 1 a pseudo-terminal of this
 // program and a lock folder of its own. No serial device of the machine is
-// listed or opened. The device reads everything it is sent, and goes away,
-// as an adapter pulled out, once the file TQX_LECTOR_CORTE names exists.
+// listed or opened. The device reads everything it is sent, except while the
+// file TQX_LECTOR_PARADA names exists, as a printer out of paper; it goes
+// away, as an adapter pulled out, once the file TQX_LECTOR_CORTE names exists.
 
 #include "../terminalprueba.h"
 #include "comun/version.h"
@@ -29,11 +30,20 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("ar.com.zarvel.tqx"));
     TerminalPrueba linea;
     const QString corte = qEnvironmentVariable("TQX_LECTOR_CORTE");
+    const QString parada = qEnvironmentVariable("TQX_LECTOR_PARADA");
     bool cortada = false;
+    bool parado = false;
     QTimer lectura;
     QObject::connect(&lectura, &QTimer::timeout, [&] {
         if (cortada)
             return;
+        if (!parada.isEmpty() && QFileInfo::exists(parada) != parado) {
+            parado = !parado;
+            if (parado)
+                linea.DejarDeLeer();
+            else
+                linea.VolverALeer();
+        }
         linea.LeerDisponible();
         if (!corte.isEmpty() && QFileInfo::exists(corte)) {
             cortada = true;

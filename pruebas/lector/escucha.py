@@ -292,6 +292,9 @@ def main():
         # closes its end of the line once this file exists.
         corte = os.path.join(sesion.carpeta, "corte")
         sesion.entorno["TQX_LECTOR_CORTE"] = corte
+        # «parar» and «seguir» stop the device's reading and let it read again.
+        parada = os.path.join(sesion.carpeta, "parada")
+        sesion.entorno["TQX_LECTOR_PARADA"] = parada
         sesion.lanzar([programa], salida="tqx")
         for paso in lista_de_pasos:
             if paso.teclas:
@@ -299,6 +302,10 @@ def main():
                 for combinacion in paso.teclas:
                     if combinacion == pasos.CORTAR:
                         open(corte, "w").close()
+                    elif combinacion == pasos.PARAR:
+                        open(parada, "w").close()
+                    elif combinacion == pasos.SEGUIR:
+                        os.remove(parada)
                     else:
                         pulsar(combinacion)
             listo = registro.esperar(lambda lineas: paso.completo(registro.dichos(desde)))

@@ -22,8 +22,11 @@ DICHO = re.compile(r"SPEECH OUTPUT: '(.*?[^ ])'(?: voice=\w+)? ?\[?\{")
 # Orca 43 and Orca 48 as their event loop starts.
 LISTO = re.compile(r"ORCA: Starting (registry|Atspi main event loop)")
 
-# Not a key: the device goes away, as an adapter pulled out.
+# Not keys: the device goes away, as an adapter pulled out; it stops
+# reading, as a printer out of paper, and reads again.
 CORTAR = "cortar"
+PARAR = "parar"
+SEGUIR = "seguir"
 
 # Said when nothing is chosen in a list.
 SIN_ELEGIR = "sin elegir"
@@ -73,6 +76,24 @@ def lista(orca, nombre, valor=None):
     if valor is None and orca < 48:
         return ["cuadro combinado", (nombre, 2)]
     return ["cuadro combinado", nombre, valor or SIN_ELEGIR]
+
+
+def otra_linea(orca, vez):
+    """Once the port is chosen: the line 1200 8N1 picked again, and the port
+    opened. Orca 48 says nothing of these arrows once the port's list has
+    been opened: a fault still to be found, held to here as it stands."""
+    dice = orca < 48
+    return [
+        Paso(f"velocidad {vez}", ["Tab"], lista(orca, "Velocidad"), SELECCION),
+        Paso(f"elegir 1200 {vez}", ["Down"], ["1200"] if dice else [], SELECCION),
+        Paso(f"bits de datos {vez}", ["Tab"], lista(orca, "Bits de datos"), SELECCION),
+        Paso(f"elegir 8 bits {vez}", ["Down"] * 5, ["8"] if dice else [], SELECCION),
+        Paso(f"paridad {vez}", ["Tab"], lista(orca, "Paridad"), SELECCION),
+        Paso(f"elegir ninguna {vez}", ["Down"] * 3, ["Ninguno"] if dice else [], SELECCION),
+        Paso(f"bits de parada {vez}", ["Tab"], lista(orca, "Bits de parada"), SELECCION),
+        Paso(f"elegir 1 bit {vez}", ["Down"], ["1"] if dice else [], SELECCION),
+        Paso(f"abrir el puerto {vez}", ["Tab", "space"], ["Comando"], ["Error"]),
+    ]
 
 
 def pasos(orca):
@@ -132,20 +153,25 @@ def pasos(orca):
         # writes it again (QComboBoxPrivate::itemSelected), and Orca 43 says
         # the value a second time.
         Paso("cerrar los puertos", ["Return"], ["Puerto", ("1", 2) if orca < 48 else "1"]),
-        # The port open again, and its device pulled out: the box says so, and
-        # once it closes the lists are back, and nothing of the command view,
-        # hidden by then, is read.
-        # Orca 48 says nothing of these arrows once the port's list has been
-        # opened: a fault still to be found, held to here as it stands.
-        Paso("velocidad otra vez", ["Tab"], lista(orca, "Velocidad"), SELECCION),
-        Paso("elegir 1200", ["Down"], ["1200"] if orca < 48 else [], SELECCION),
-        Paso("bits de datos otra vez", ["Tab"], lista(orca, "Bits de datos"), SELECCION),
-        Paso("elegir 8 bits otra vez", ["Down"] * 5, ["8"] if orca < 48 else [], SELECCION),
-        Paso("paridad otra vez", ["Tab"], lista(orca, "Paridad"), SELECCION),
-        Paso("elegir ninguna otra vez", ["Down"] * 3, ["Ninguno"] if orca < 48 else [], SELECCION),
-        Paso("bits de parada otra vez", ["Tab"], lista(orca, "Bits de parada"), SELECCION),
-        Paso("elegir 1 bit otra vez", ["Down"], ["1"] if orca < 48 else [], SELECCION),
-        Paso("abrir el puerto otra vez", ["Tab", "space"], ["Comando"], ["Error"]),
+        # The port open again, and its device stops reading while the test
+        # page goes out: «Configuración» shows how much is left, and
+        # «Descartar» says what was dropped, never that all of it went.
+        *otra_linea(orca, "otra vez"),
+        Paso("el equipo deja de leer", [PARAR], []),
+        # The page is 70 bytes, 1.8 s of time to empty at 1200 baud: twelve
+        # of them give time enough to hear the box and press its button.
+        Paso("la página de prueba doce veces", ["Alt_L+t", "Return"] * 12, [], ["Error"]),
+        Paso("configuración con bytes pendientes", ["Alt_L+c"],
+             ["Cerrando el puerto", re.compile(r"Enviando \d+ bytes pendientes"), "Descartar"],
+             ["100 por ciento"]),
+        Paso("descartar", ["space"], [re.compile(r"Se descartaron \d+ bytes")], ["100 por ciento"]),
+        Paso("aceptar el descarte", ["space", SEGUIR], lista(orca, "Puerto"),
+             ["Cancelar", "Modo Comando", "Formatos", "Decimal", "Enviar"]),
+        # Once more, and its device pulled out: the box says so, and once it
+        # closes the lists are back, and nothing of the command view, hidden
+        # by then, is read.
+        Paso("elegir el puerto 1 la tercera vez", ["Down"], ["1"] if orca < 48 else [], SELECCION),
+        *otra_linea(orca, "la tercera vez"),
         Paso("se pierde la conexión", [CORTAR], ["Se perdió la conexión con el puerto 1"],
              ["Cancelar", "Modo Comando", "Formatos"]),
         Paso("aceptar el aviso", ["space"], lista(orca, "Puerto"),
