@@ -21,7 +21,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QStyleFactory>
 #include <QTextDocument>
 
 #include <functional>
@@ -47,6 +50,8 @@ private Q_SLOTS:
     void estadoInicial();
     void geometria_data();
     void geometria();
+    void unEstiloQuePideMasLugar_data();
+    void unEstiloQuePideMasLugar();
     void ordenDeFoco_data();
     void ordenDeFoco();
     void elegirItem_data();
@@ -131,6 +136,137 @@ void PruebaForm1::geometria()
         ? widget->pos()
         : widget->mapTo(m_ventana->centralWidget(), QPoint(0, 0));
     QCOMPARE(QRect(control == u"Area" ? QPoint(0, 0) : enArea, widget->size()), rectangulo);
+}
+
+namespace {
+
+// Fusion, asking more room than the twips give: taller lists, buttons and
+// command box, a wider list arrow, a wider margin in each button.
+class EstiloHolgado : public QProxyStyle
+{
+public:
+    EstiloHolgado(int alto, int flecha, int margen)
+        : QProxyStyle(QStyleFactory::create(u"Fusion"_s))
+        , m_alto(alto)
+        , m_flecha(flecha)
+        , m_margen(margen)
+    {}
+
+    QSize sizeFromContents(ContentsType tipo, const QStyleOption *opcion, const QSize &tamano,
+                           const QWidget *control) const override
+    {
+        QSize hint = QProxyStyle::sizeFromContents(tipo, opcion, tamano, control);
+        if (tipo == CT_ComboBox || tipo == CT_LineEdit)
+            hint.rheight() += m_alto;
+        return hint;
+    }
+
+    QRect subControlRect(ComplexControl complejo, const QStyleOptionComplex *opcion, SubControl parte,
+                         const QWidget *control) const override
+    {
+        QRect lugar = QProxyStyle::subControlRect(complejo, opcion, parte, control);
+        if (complejo == CC_ComboBox && parte == SC_ComboBoxEditField)
+            lugar.setRight(lugar.right() - m_flecha);
+        return lugar;
+    }
+
+    QRect subElementRect(SubElement elemento, const QStyleOption *opcion,
+                         const QWidget *control) const override
+    {
+        QRect lugar = QProxyStyle::subElementRect(elemento, opcion, control);
+        if (elemento == SE_PushButtonContents)
+            lugar.adjust(m_margen, m_margen / 2, -m_margen, -m_margen / 2);
+        return lugar;
+    }
+
+private:
+    int m_alto;
+    int m_flecha;
+    int m_margen;
+};
+
+// Where two controls shown together overlap, or one is past the window's
+// edge: what the user would find cut or covered.
+QString Encimados(const QWidget *area)
+{
+    QList<const QWidget *> vistos;
+    for (const QWidget *control : area->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control->isVisible())
+            vistos << control;
+    }
+    QStringList faltas;
+    for (qsizetype a = 0; a < vistos.size(); ++a) {
+        if (!area->rect().contains(vistos[a]->geometry()))
+            faltas << u"%1 sale de la ventana"_s.arg(vistos[a]->objectName());
+        for (qsizetype b = a + 1; b < vistos.size(); ++b) {
+            if (vistos[a]->geometry().intersects(vistos[b]->geometry()))
+                faltas << u"%1 y %2 se tapan"_s.arg(vistos[a]->objectName(), vistos[b]->objectName());
+        }
+    }
+    return faltas.join(u"; "_s);
+}
+
+// Where a shown label no longer shares most of the height of the control it
+// names, as the window is drawn: else it names the one beside it.
+QString Desnivelados(const QWidget *area)
+{
+    static const std::pair<const char *, const char *> nombres[]{
+        {"LblPuerto", "CmbPuerto"},         {"LblVelocidad", "CmbVelocidad"},
+        {"LblBitsDatos", "CmbBitsDatos"},   {"LblParidad", "CmbParidad"},
+        {"LblBitParada", "CmbBitParada"},   {"LblIngresoComando", "TxtIngresoComando"},
+        {"LblComandoEnviar", "LblComando"},
+    };
+    QStringList faltas;
+    for (const auto &[etiqueta, nombrado] : nombres) {
+        const QWidget *rotulo = area->findChild<QWidget *>(QLatin1StringView(etiqueta));
+        const QWidget *control = area->findChild<QWidget *>(QLatin1StringView(nombrado));
+        if (!rotulo->isVisible())
+            continue;
+        const int comun = std::min(rotulo->geometry().bottom(), control->geometry().bottom())
+            - std::max(rotulo->y(), control->y()) + 1;
+        if (comun * 2 < std::min(rotulo->height(), control->height()))
+            faltas << u"%1 no está al lado de %2"_s.arg(QLatin1StringView(etiqueta),
+                                                        QLatin1StringView(nombrado));
+    }
+    return faltas.join(u"; "_s);
+}
+
+} // namespace
+
+void PruebaForm1::unEstiloQuePideMasLugar_data()
+{
+    QTest::addColumn<int>("alto");   // pixels a list and the command box grow
+    QTest::addColumn<int>("flecha"); // pixels a list's arrow takes from its text
+    QTest::addColumn<int>("margen"); // pixels of a button's margin on each side
+    QTest::newRow("listas y cuadro altos") << 30 << 0 << 0;
+    QTest::newRow("flecha ancha") << 0 << 60 << 0;
+    QTest::newRow("botones con margen") << 0 << 0 << 40;
+    QTest::newRow("todo a la vez") << 30 << 60 << 40;
+}
+
+void PruebaForm1::unEstiloQuePideMasLugar()
+{
+    QFETCH(int, alto);
+    QFETCH(int, flecha);
+    QFETCH(int, margen);
+    // A style of the desktop's that TQX was never tried with: whatever grows
+    // pushes what follows it, and the window grows to hold it all.
+    const QString antes = QApplication::style()->name();
+    const auto volver = qScopeGuard([&antes] { QApplication::setStyle(antes); });
+    QApplication::setStyle(new EstiloHolgado(alto, flecha, margen));
+    CrearVentana();
+    QWidget *area = m_ventana->centralWidget();
+    QVERIFY2(Encimados(area).isEmpty(), qPrintable(Encimados(area)));
+    m_ventana->grab().save(
+        u"/tmp/holgado-%1-a.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_')));
+    QVERIFY2(Desnivelados(area).isEmpty(), qPrintable(Desnivelados(area)));
+    Configurar();
+    QVERIFY(EnEstadoComando());
+    Preparar(u"27 64"_s);
+    m_ventana->grab().save(
+        u"/tmp/holgado-%1-b.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_')));
+    QVERIFY2(Encimados(area).isEmpty(), qPrintable(Encimados(area)));
+    QVERIFY2(Desnivelados(area).isEmpty(), qPrintable(Desnivelados(area)));
 }
 
 void PruebaForm1::ordenDeFoco_data()

@@ -26,6 +26,12 @@ void VentanaPrueba::init()
     m_mensajes = std::make_unique<CapturaMensajes>();
     m_linea1 = std::make_unique<TerminalPrueba>();
     m_linea2 = std::make_unique<TerminalPrueba>();
+    CrearVentana();
+}
+
+void VentanaPrueba::CrearVentana()
+{
+    m_ventana.reset();
     DispositivoSerie dos = m_linea2->Dispositivo();
     dos.controlador = u"pl2303"_s;
     dos.fabricante = u"Prolific Technology Inc."_s;

@@ -54,6 +54,8 @@ protected:
     // which "Enviar" must send nothing ends with it.
     QByteArray AntesDeUnaMarca();
     void Clic(const char *boton) { QTest::mouseClick(Boton(boton), Qt::LeftButton); }
+    // The window made again, under the style in force now.
+    void CrearVentana();
     bool EnEstadoComando() const;
     bool EnEstadoConfiguracion() const;
     // Empty when every list is as the window starts: its items once, none

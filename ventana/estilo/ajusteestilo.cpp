@@ -178,6 +178,46 @@ void Apartar(const QList<QWidget *> &grupo, const QList<QRect> &antes)
     }
 }
 
+// The control a label names: its buddy, or else the one to its right that
+// shares most of its height («Comando a enviar:» and the red label).
+qsizetype Nombrado(const QList<QWidget *> &grupo, const QList<QRect> &antes, qsizetype a)
+{
+    const auto *etiqueta = qobject_cast<const QLabel *>(grupo[a]);
+    if (!etiqueta)
+        return -1;
+    if (etiqueta->buddy())
+        return grupo.indexOf(etiqueta->buddy());
+    qsizetype nombrado = -1;
+    int comun = 0;
+    for (qsizetype b = 0; b < grupo.size(); ++b) {
+        const int alto
+            = std::min(antes[a].bottom(), antes[b].bottom()) - std::max(antes[a].top(), antes[b].top());
+        if (antes[b].left() > antes[a].right() && alto > comun) {
+            nombrado = b;
+            comun = alto;
+        }
+    }
+    return nombrado;
+}
+
+// A label stays level with the control it names, wherever that moved: a
+// list pushed down a row would otherwise stand beside the next one's label.
+bool Nivelar(const QList<QWidget *> &grupo, const QList<QRect> &antes)
+{
+    bool movido = false;
+    for (qsizetype a = 0; a < grupo.size(); ++a) {
+        const qsizetype b = Nombrado(grupo, antes, a);
+        if (b < 0)
+            continue;
+        const int bajar = (grupo[b]->y() - antes[b].y()) - (grupo[a]->y() - antes[a].y());
+        if (bajar != 0) {
+            grupo[a]->move(grupo[a]->x(), grupo[a]->y() + bajar);
+            movido = true;
+        }
+    }
+    return movido;
+}
+
 } // namespace
 
 void AjustarAlEstilo(QWidget *area, const QList<QList<QWidget *>> &grupos)
@@ -197,6 +237,9 @@ void AjustarAlEstilo(QWidget *area, const QList<QList<QWidget *>> &grupos)
                 Agrandar(control);
         }
         Apartar(grupo, antes);
+        // A label that came down with its control may now stand on another.
+        if (Nivelar(grupo, antes))
+            Apartar(grupo, antes);
         QRect ahora;
         for (QWidget *control : grupo)
             ahora |= control->geometry();
