@@ -179,11 +179,12 @@ void Apartar(const QList<QWidget *> &grupo, const QList<QRect> &antes)
 }
 
 // The control a label names: its buddy, or else the one to its right that
-// shares most of its height («Comando a enviar:» and the red label).
+// shares most of its height («Comando a enviar:» and the red label). A label
+// with no text yet, as the red label, names nothing.
 qsizetype Nombrado(const QList<QWidget *> &grupo, const QList<QRect> &antes, qsizetype a)
 {
     const auto *etiqueta = qobject_cast<const QLabel *>(grupo[a]);
-    if (!etiqueta)
+    if (!etiqueta || etiqueta->text().isEmpty())
         return -1;
     if (etiqueta->buddy())
         return grupo.indexOf(etiqueta->buddy());
