@@ -24,9 +24,11 @@
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QStringList>
 #include <QStyleFactory>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -140,8 +142,8 @@ void PruebaForm1::geometria()
 
 namespace {
 
-// Fusion, asking more room than the twips give: taller lists, buttons and
-// command box, a wider list arrow, a wider margin in each button.
+// Fusion, asking more room than the twips give: taller lists and command
+// box, a wider list arrow, a wider margin in each button.
 class EstiloHolgado : public QProxyStyle
 {
 public:

@@ -81,7 +81,8 @@ def lista(orca, nombre, valor=None):
 def otra_linea(orca, vez):
     """Once the port is chosen: the line 1200 8N1 picked again, and the port
     opened. Orca 48 says nothing of these arrows once the port's list has
-    been opened: a fault still to be found, held to here as it stands."""
+    been opened: it takes the list's edit box for unfocused (see the README),
+    and is held to here as it stands."""
     dice = orca < 48
     return [
         Paso(f"velocidad {vez}", ["Tab"], lista(orca, "Velocidad"), SELECCION),
