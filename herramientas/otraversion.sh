@@ -178,29 +178,15 @@ if [ -n "$lector" ]; then
     cp "$trabajo/armado/build/tqx-${version%-*}/obj-tqx/pruebas/tqx-lector" \
         "$raiz/pruebas/lector/escucha.py" "$raiz/pruebas/lector/pasos.py" "$trabajo/revision/lector/"
 fi
-# An override that no longer matches (lintian's info tags unused-override
-# and mismatched-override) fails too: it would hide a tag once it came back.
-# A stable release's lintian does not know the policy that the package
-# follows, the one that sid's checks: that, and only that, it is not asked.
-callar=""
-[ "$otra" = sid ] || callar="--suppress-tags newer-standards-version"
+# lintian by TQX's rules (revisionlintian.sh), with that release's lintian.
+cp "$raiz/herramientas/revisionlintian.sh" "$trabajo/revision/revisionlintian.sh"
+sid=""
+[ "$otra" != sid ] || sid="--sid"
 # shellcheck disable=SC2016 # expanded in the root
 revisar='
     cd /resultado
     falla=0
-    estado=0
-    lintian -I --pedantic --fail-on error,warning,pedantic --tag-display-limit 0 '"$callar"' \
-        tqx_'"$version"'_*.changes >/tmp/lintian.txt 2>&1 || estado=$?
-    cat /tmp/lintian.txt
-    if [ "$estado" -ne 0 ] || grep -q "^No packages selected" /tmp/lintian.txt; then
-        echo "lintian: falló o no revisó nada"
-        falla=1
-    elif grep -E "^[A-Z]: tqx.*: (unused|mismatched)-override" /tmp/lintian.txt; then
-        echo "lintian: hay excepciones que ya no corresponden"
-        falla=1
-    else
-        echo lintian: sin observaciones
-    fi
+    sh /revisionlintian.sh '"$sid"' tqx_'"$version"'_*.changes || falla=1
     # The root keeps no list of the archive: autopkgtest gets it first
     # (--apt-upgrade), to install the package and what it depends on.
     if autopkgtest --apt-upgrade --output-dir /tmp/autopkgtest tqx_'"$version"'_*.changes -- null; then

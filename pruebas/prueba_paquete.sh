@@ -35,19 +35,11 @@ tar -tJf "$temporal/tqx_${version%-*}.orig.tar.xz" >"$temporal/original"
 grep -q "^tqx-${version%-*}/debian/" "$temporal/original" && falla "el tarball original trae debian/"
 grep -q "^tqx-${version%-*}/construccion/" "$temporal/original" && falla "el tarball original trae construccion/"
 grep -qx "tqx-${version%-*}/CMakeLists.txt" "$temporal/original" || falla "el tarball original no trae CMakeLists.txt"
-# The .changes names the .dsc and the .deb: lintian looks at all three, and
-# its info tags show an override that no longer matches. A stable release's
-# lintian does not know the policy that the package follows, the one that
-# sid's checks: that, and only that, it is not asked.
-callar=newer-standards-version
-# shellcheck disable=SC1091 # the machine's, not this tree's
-[ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = sid ] && callar=""
-lintian -I --pedantic --fail-on error,warning,pedantic --tag-display-limit 0 ${callar:+--suppress-tags "$callar"} \
-    "$temporal/tqx_${version}_"*.changes \
-    >"$temporal/lintian.txt" 2>&1 || { cat "$temporal/lintian.txt" >&2; falla "lintian informa errores, advertencias o etiquetas pedantes"; }
-if grep -E "^[A-Z]: tqx.*: (unused|mismatched)-override" "$temporal/lintian.txt" >&2; then
-    falla "lintian: hay excepciones que ya no corresponden"
-fi
+# The .changes names the .dsc and the .deb: lintian looks at all three.
+sh "$raiz/herramientas/revisionlintian.sh" "$temporal/tqx_${version}_"*.changes >"$temporal/lintian.txt" 2>&1 || {
+    cat "$temporal/lintian.txt" >&2
+    falla "$(tail -n 1 "$temporal/lintian.txt")"
+}
 
 dpkg-deb -c "$paquete" | awk '{print $6}' >"$temporal/contenido"
 for archivo in \

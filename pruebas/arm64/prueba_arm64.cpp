@@ -19,7 +19,6 @@
 #include "../controladores/pedidos.h"
 #include "comando/paginaprueba.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
@@ -214,9 +213,8 @@ void PruebaArm64::elProgramaConSusTeclas()
     QVERIFY2(diferencia.isEmpty(), qPrintable(diferencia));
 }
 
-// The package for arm64 as lintian sees it, by the same rules as the
-// amd64 one (pruebas/prueba_paquete.sh): no error, warning or pedantic tag,
-// and no override that no longer matches.
+// The package for arm64 as lintian sees it, by the rules of the amd64 one
+// (herramientas/revisionlintian.sh).
 void PruebaArm64::elPaqueteParaLintian()
 {
     if (QStandardPaths::findExecutable(u"lintian"_s).isEmpty())
@@ -224,25 +222,12 @@ void PruebaArm64::elPaqueteParaLintian()
     QString cambios = m_invitado.Paquete();
     cambios.replace(u".deb"_s, u".changes"_s);
     QVERIFY2(QFileInfo::exists(cambios), qPrintable(cambios));
-    // A stable release's lintian does not know the policy the package
-    // follows, sid's.
-    QStringList argumentos{u"-I"_s,
-                           u"--pedantic"_s,
-                           u"--fail-on"_s,
-                           u"error,warning,pedantic"_s,
-                           u"--tag-display-limit"_s,
-                           u"0"_s};
-    QFile version(u"/etc/os-release"_s);
-    if (!version.open(QIODevice::ReadOnly) || !version.readAll().contains("\nVERSION_CODENAME=sid\n"))
-        argumentos << u"--suppress-tags"_s << u"newer-standards-version"_s;
     QProcess lintian;
     lintian.setProcessChannelMode(QProcess::MergedChannels);
-    lintian.start(u"lintian"_s, argumentos << cambios);
+    lintian.start(u"sh"_s, {QStringLiteral(TQX_REVISION_LINTIAN), cambios});
     QVERIFY(lintian.waitForFinished(600000));
-    const QString informe = QString::fromUtf8(lintian.readAll());
-    QVERIFY2(lintian.exitCode() == 0, qPrintable(informe));
-    QVERIFY2(!informe.contains(u"unused-override"_s) && !informe.contains(u"mismatched-override"_s),
-             qPrintable(informe));
+    QVERIFY2(lintian.exitStatus() == QProcess::NormalExit && lintian.exitCode() == 0,
+             qPrintable(QString::fromUtf8(lintian.readAll())));
 }
 
 QTEST_GUILESS_MAIN(PruebaArm64)
